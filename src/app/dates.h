@@ -1,0 +1,28 @@
+// Date texts under the two date formats the program uses, and the rules that turn a text into
+// a date and back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kalendici::app {
+
+enum class DateFormat {
+    month_day_year,  // "mm/dd/yy", in force when the program starts
+    day_month_year,  // "dd.mm.yy", set by both screen modes
+};
+
+// How a year typed with fewer than three digits is read.
+struct TwoDigitYears {
+    // 0: the year plus 1900. Otherwise the year in the hundred years that end with this one.
+    int century_ends = 0;
+};
+
+// Date to text: "31.05.69" / "05/31/69"; the empty date gives "  .  .  " / "  /  /  ".
+std::string DTOC(std::int32_t date, DateFormat format);
+// Text to date: up to three runs of digits; the empty date (0) unless they make a valid date
+// with a year from 100 to 2999.
+std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years = {});
+
+}  // namespace kalendici::app

@@ -1,0 +1,54 @@
+// The browse: a scrolling list over a table in its index order, drawn a row per step so that
+// keys typed meanwhile are taken at once. Every operation costs work in proportion to the rows
+// it draws, never to the size of the table.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dbf_table.h"
+
+namespace kalendici::entry {
+
+class Browse {
+public:
+    // A browse over `table` for the region (rows top..bottom, columns left..right), no columns yet.
+    Browse(platform::Console& console, platform::DbfTable& table, int top, int left, int bottom, int right);
+
+    // The value function is evaluated with the table positioned on the row's record.
+    void ADDCOLUMN(std::string heading, std::function<std::string()> value);
+    void HEADSEP(std::uint8_t code);
+    void FREEZE(int columns);
+    void COLORSPEC(std::string_view colours);
+
+    void REFRESHALL();
+    // One bounded step of the pending drawing; true when the browse is stable. Whenever it
+    // returns, the table stands on the record of the current row.
+    bool STABILIZE();
+    bool STABLE() const;
+
+    void UP();
+    void DOWN();
+    void PAGEUP();
+    void PAGEDOWN();
+    void GOTOP();
+    void GOBOTTOM();
+
+    // The current row's place among the data rows (0 = first data row).
+    int current_row() const;
+
+private:
+    struct Column {
+        std::string heading;
+        std::function<std::string()> value;
+    };
+    // The implementation owns the rest of the state.
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace kalendici::entry

@@ -1,0 +1,17 @@
+// What UNOS owns and its dialogs use: the table, the browse TB and the selected menu item ITEM.
+#pragma once
+
+#include "app/birthday_table.h"
+#include "entry/browse.h"
+#include "platform/console.h"
+
+namespace kalendici::entry {
+
+struct EntryState {
+    platform::Console& console;
+    app::BirthdayTable& table;
+    Browse& TB;
+    int ITEM = 1;  // 1 find, 2 add, 3 delete, 4 leave
+};
+
+}  // namespace kalendici::entry

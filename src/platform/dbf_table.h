@@ -1,0 +1,106 @@
+// A dBASE III table engine: the whole file in memory, opened exclusively, every change written
+// through at once, and one ordering index kept in memory.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kalendici::platform {
+
+// A refusal or failure of the engine; the message names the file and the fault.
+class TableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FieldSpec {
+    std::string name;  // stored in upper case, at most 10 characters
+    char type = 'C';   // C, D, N or L
+    int width = 0;
+    int decimals = 0;
+};
+
+// A value for a field: the text of a character field (padded or cut to its width, as are the
+// texts of N and L fields), or a Julian day number for a date field (0 = empty date).
+struct FieldValue {
+    int field = 0;
+    std::variant<std::string, std::int32_t> value;
+};
+
+class DbfTable {
+public:
+    // The key of a record for the ordering index: 0 .. key_values - 1.
+    using KeyFunction = std::function<int(const DbfTable&, std::uint32_t record)>;
+
+    // Writes an empty table with these fields; refuses to overwrite an existing file.
+    static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields);
+    // Opens exclusively for reading and writing, validates, reads the whole file. Until an index
+    // is built the order is the record order.
+    static DbfTable open(const std::filesystem::path& file);
+
+    DbfTable(DbfTable&& other) noexcept;
+    DbfTable& operator=(DbfTable&& other) noexcept;
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+    ~DbfTable();
+
+    void close();
+    bool is_open() const;
+    const std::filesystem::path& path() const;
+
+    const std::vector<FieldSpec>& fields() const;
+    // The field of that name, without regard to case; -1 when there is none.
+    int field_number(std::string_view name) const;
+
+    // Orders the records by ascending key, equal keys in record order (a stable counting
+    // sort). The order stays current on append, field assignment and pack.
+    void build_index(KeyFunction key, int key_values);
+
+    // Navigation, in index order. Past the last record the table is at end-of-file, on a blank
+    // record; before the first it stays on the first record with beginning-of-file set.
+    void go_top();
+    void go_bottom();
+    void skip(long count = 1);
+    bool eof() const;
+    bool bof() const;
+    // Physical record number (1-based) of the current record; record_count() + 1 at
+    // end-of-file. go_to a number outside 1..record_count() goes to end-of-file.
+    std::uint32_t record_number() const;
+    void go_to(std::uint32_t record);
+    std::uint32_t record_count() const;
+    // The current record's place in index order (0-based); record_count() at end-of-file.
+    std::uint32_t index_position() const;
+
+    // Field access. The stored bytes of a field, and a date field as a Julian day number (0 when
+    // it does not hold a valid YYYYMMDD). Record numbers are 1-based; the current-record forms
+    // answer the blank record at end-of-file.
+    std::string_view bytes(std::uint32_t record, int field) const;
+    std::int32_t date(std::uint32_t record, int field) const;
+    std::string_view bytes(int field) const;
+    std::int32_t date(int field) const;
+
+    // Writing. Each call changes the file on disk before it returns.
+    // Appends one record holding these values (other fields blank) in one write; it becomes
+    // the current record.
+    void append(std::span<const FieldValue> values);
+    void replace(const FieldValue& value);
+    // Marks the current record deleted; at end-of-file nothing happens.
+    void mark_deleted();
+    // Writes the table without its marked records to a new file beside it, flushes it and
+    // renames it over the old one; the index is rebuilt. The table goes to its first record.
+    void pack();
+
+private:
+    struct State;
+    explicit DbfTable(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace kalendici::platform

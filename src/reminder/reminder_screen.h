@@ -1,0 +1,20 @@
+// The reminder screen: today's date and time, today's birthdays and those of the next days,
+// shown until a key or for 12 seconds.
+#pragma once
+
+#include "platform/console.h"
+
+namespace kalendici::reminder {
+
+// BRDANA: the length of the upcoming window in days, and how many decimals its text shows in
+// the upcoming heading (the parameter "7.5" gives 7.5 with one decimal).
+struct UpcomingWindow {
+    double days = 7;
+    int decimals = 0;
+};
+
+// Opens and orders the birthday table in the current directory, draws, waits, restores the
+// screen. The table stays open until the process ends.
+void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA);
+
+}  // namespace kalendici::reminder

@@ -1,0 +1,18 @@
+// Case conversion and trimming that know the 7-bit Croatian letters, name capitalisation and
+// today's date in words.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace kalendici::toolkit {
+
+std::string CROUPPER(std::string_view text);
+std::string CROLOWER(std::string_view text);
+std::string HRTOKUPP(std::string_view text);
+// "Srijeda, 4. o`ujka 1998."
+std::string CRODATUM(const platform::LocalTime& today);
+
+}  // namespace kalendici::toolkit
