@@ -1,0 +1,90 @@
+#include "app/kalendic.h"
+
+#include <csignal>
+#include <iostream>
+
+#include "app/birthday_table.h"
+#include "app/parameter.h"
+#include "entry/unos.h"
+#include "help/help.h"
+#include "platform/console_factory.h"
+#include "platform/input_closed.h"
+#include "platform/png_snapshots.h"
+#include "platform/video_kit.h"
+#include "reminder/reminder_screen.h"
+
+namespace kalendici::app {
+
+namespace {
+
+constexpr std::string_view kTooLittleMemory = " \xFE Premalo slobodne memorije!";
+constexpr std::string_view kNoVga = " \xFE 'Kalendici' zahtijevaju VGA graficku karticu!";
+constexpr std::string_view kEntryNeedsTerminal =
+    "kalendic: the entry mode (/U) needs a terminal: start it from a terminal window";
+
+// Both checks run, memory first; a failed check is reported by its console line.
+bool machine_passes_checks(platform::Console& console) {
+    int ERR = 0;
+    if (platform::MEMSIZE(console, false) < 600) {
+        console.new_line(kTooLittleMemory);
+        ++ERR;
+    }
+    if (!platform::ISVGA(console)) {
+        console.new_line(kNoVga);
+        ++ERR;
+    }
+    if (ERR > 0) {
+        console.new_line();
+        console.new_line();
+        console.tone(60, 10);
+    }
+    return ERR == 0;
+}
+
+}  // namespace
+
+int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool screen_is_terminal) {
+    if (!machine_passes_checks(console)) return 0;
+    ensure_table();
+    const std::string UPITNIK = arguments.empty() ? std::string() : arguments.front();
+    const Choice choice = read_parameter(UPITNIK);
+    switch (choice.mode) {
+        case Mode::entry:
+            if (!screen_is_terminal) {
+                std::cerr << kEntryNeedsTerminal << '\n';
+                return 2;
+            }
+            entry::UNOS(console);
+            break;
+        case Mode::help:
+            help::HELP(console);
+            break;
+        case Mode::reminder:
+            reminder::show_reminder(console, choice.BRDANA);
+            break;
+    }
+    return 0;
+}
+
+int run_program(const platform::CommandLine& command_line) {
+    // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
+    std::signal(SIGINT, SIG_IGN);
+    std::string engine_error;
+    int status = 0;
+    {
+        const auto console = platform::open_console(command_line.runtime);
+        if (command_line.runtime.png_file) platform::attach_png_snapshots(*console, *command_line.runtime.png_file);
+        try {
+            status = KALENDIC(*console, command_line.program_arguments, platform::output_is_terminal());
+        } catch (const platform::InputClosed&) {
+            // The terminal went away: there is nobody left to show anything to.
+        } catch (const std::exception& error) {
+            engine_error = error.what();
+            status = 1;
+        }
+    }
+    if (!engine_error.empty()) std::cerr << "kalendic: " << engine_error << '\n';
+    return status;
+}
+
+}  // namespace kalendici::app

@@ -1,0 +1,23 @@
+// KALENDIC: the whole run — the start-up checks, the first-run table, the parameter and the
+// one mode it chooses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/runtime_options.h"
+
+namespace kalendici::app {
+
+// Runs the program on `console` with the program's arguments (the runtime's "//" options
+// already taken out) and answers the exit status. `screen_is_terminal` is false when the
+// screen goes to something other than a terminal, where the entry mode cannot run.
+int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool screen_is_terminal);
+
+// The process: opens the console the runtime options and the standard streams call for, runs
+// KALENDIC on it, and reports an engine error on standard error after the terminal is given
+// back (status 1).
+int run_program(const platform::CommandLine& command_line);
+
+}  // namespace kalendici::app
