@@ -1,0 +1,28 @@
+#!/bin/sh
+# Builds Kalendici with every test and runs them all: the test suite (warnings are errors), the
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a
+# bounded time each.
+set -eu
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+. "$source_dir/scripts/require-packages.sh"
+require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
+    libbenchmark-dev libvterm-dev python3 python3-dbfread python3-dbf gdal-bin shapelib \
+    console-setup-linux tmux clang libclang-rt-14-dev
+jobs=$(nproc)
+
+run_suite() {
+    build_dir="$source_dir/build/$1"
+    shift
+    cmake -S "$source_dir" -B "$build_dir" -DKALENDICI_TESTS=ON -DKALENDICI_WERROR=ON "$@"
+    cmake --build "$build_dir" -j"$jobs"
+    ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
+}
+
+echo "== Test suite"
+run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALENDICI_BENCHMARKS=ON
+echo "== Test suite with sanitizers"
+run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DKALENDICI_SANITIZE=ON
+if [ -x "$source_dir/fuzz/run.sh" ]; then
+    echo "== Fuzz targets"
+    "$source_dir/fuzz/run.sh" 30
+fi
