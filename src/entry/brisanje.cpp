@@ -1,0 +1,112 @@
+// BRISANJE, the delete dialog: names the highlighted person and asks, with the buttons "DA" and
+// "NE" ("NE" selected first), whether to delete them. A deletion reaches the file at once.
+#include <array>
+#include <string>
+
+#include "entry/dialog_parts.h"
+#include "entry/dialogs.h"
+#include "toolkit/colour.h"
+#include "toolkit/console_output.h"
+#include "toolkit/frames.h"
+
+namespace kalendici::entry {
+
+namespace {
+
+namespace key = platform::key;
+using toolkit::set_colour;
+
+constexpr std::string_view kTitle = "                Brisanje                ";
+constexpr int kNameRow = 11;
+
+// The question around the name, the buttons' shadows and the shadow edge, all centred in "N/G".
+const DialogText kQuestionAbove[] = {
+    {10, kCentred, "Da li ZAISTA `elite da"},
+};
+const DialogText kQuestionBelow[] = {
+    {12, kCentred, "bude obrisan(a) iz baze?"},
+    {14, kCentred, join({run(' ', 6), "\xDC", run(' ', 7), "\xDC"})},
+    {15, kCentred, join({"\xCD", run('\xD3', 6), "\xCD\xCD", run('\xD3', 6)})},
+};
+
+// DANE_MAT: the two buttons on row 14, their hot letter the third character of the label.
+struct Button {
+    int column;
+    std::string_view label;
+};
+constexpr int kButtonRow = 14;
+constexpr std::size_t kHotLetter = 2;
+constexpr std::array<Button, 2> DANE_MAT = {{{32, "  DA  "}, {40, "  NE  "}}};
+constexpr int kYes = 1;
+constexpr int kNo = 2;
+
+// The buttons in their normal form: the labels in the current colour, the hot letters apart.
+void CRT_DANE(platform::Console& console) {
+    for (const Button& button : DANE_MAT) {
+        std::string label(button.label);
+        label[kHotLetter] = ' ';
+        toolkit::say(console, kButtonRow, button.column, label);
+    }
+    for (const Button& button : DANE_MAT)
+        toolkit::say(console, kButtonRow, button.column + static_cast<int>(kHotLetter),
+                     button.label.substr(kHotLetter, 1), "R/RG");
+}
+
+// The selected button: the whole label, its outer blanks replaced by the selection marks.
+void AKTDANE(platform::Console& console, int DANE_ITM) {
+    const Button& button = DANE_MAT[static_cast<std::size_t>(DANE_ITM - 1)];
+    const int last_column = button.column + static_cast<int>(button.label.size()) - 1;
+    toolkit::say(console, kButtonRow, button.column, button.label, "N/BG");
+    toolkit::say(console, kButtonRow, button.column, "\x10", "N/BG");
+    toolkit::say(console, kButtonRow, last_column, "\x11", "N/BG");
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void BRISANJE(EntryState& state) {
+    platform::Console& console = state.console;
+    int DANE_ITM = kNo;
+
+    toolkit::CNTWINBOX(console, 39, 7, "N/G");
+    set_colour(console, "W+/R");
+    toolkit::SAYCENTER(console, 8, kTitle);
+    set_colour(console, "N/G");
+    draw_texts(console, kQuestionAbove);
+    toolkit::SAYCENTER(console, kNameRow, trimmed(state.table.name()));
+    draw_texts(console, kQuestionBelow);
+
+    set_colour(console, "N/RG");
+    CRT_DANE(console);
+    AKTDANE(console, DANE_ITM);
+
+    while (true) {
+        const int TIPKA = console.wait_key(0);
+        if (TIPKA == key::kRight || TIPKA == key::kLeft) {
+            DANE_ITM = DANE_ITM == kYes ? kNo : kYes;
+            CRT_DANE(console);
+            AKTDANE(console, DANE_ITM);
+            continue;
+        }
+        // The letters act whatever button is selected.
+        if (TIPKA == 'D' || TIPKA == 'd' || (TIPKA == key::kEnter && DANE_ITM == kYes)) {
+            state.table.delete_current();
+            state.TB.REFRESHALL();
+            state.TB.GOTOP();
+            break;
+        }
+        if (TIPKA == key::kEscape || TIPKA == 'N' || TIPKA == 'n' || TIPKA == key::kEnter) {
+            state.TB.REFRESHALL();
+            break;
+        }
+    }
+    set_colour(console, "N/W*");
+    state.TB.REFRESHALL();
+}
+
+}  // namespace kalendici::entry

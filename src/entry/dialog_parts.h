@@ -1,0 +1,33 @@
+// What the three dialogs share: their decoration as tables of texts, and the pause after an
+// error message.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace kalendici::entry {
+
+// One piece of a dialog's decoration, written in the current colour at (row, column), or
+// centred on the row with SAYCENTER when the column is kCentred.
+struct DialogText {
+    int row;
+    int column;
+    std::string text;
+};
+inline constexpr int kCentred = -1;
+
+// `count` times the character `code`.
+std::string run(char code, int count);
+// The pieces one after another.
+std::string join(std::initializer_list<std::string_view> pieces);
+void draw_texts(platform::Console& console, std::span<const DialogText> texts);
+
+// After an error message: the error tone, then a wait of up to 3 seconds for a key, which is
+// discarded.
+void error_pause(platform::Console& console);
+
+}  // namespace kalendici::entry
