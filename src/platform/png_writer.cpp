@@ -39,6 +39,7 @@ std::string write_temporary(const std::filesystem::path& temporary, const RgbaIm
     header.width = static_cast<png_uint_32>(image.width);
     header.height = static_cast<png_uint_32>(image.height);
     header.format = PNG_FORMAT_RGBA;
+    header.flags = PNG_IMAGE_FLAG_FAST;
     const bool encoded = png_image_write_to_stdio(&header, output, 0, image.pixels.data(), 0, nullptr) != 0;
     std::string cause = encoded ? std::string{} : std::string(header.message);
     png_image_free(&header);
