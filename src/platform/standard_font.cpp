@@ -1,6 +1,7 @@
 #include "platform/standard_font.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -15,7 +16,7 @@ namespace kalendici::platform {
 
 namespace {
 
-// Unifont's .hex, the largest font file read, is about 9 MB.
+// Unifont's .hex, the largest font file read, is about 4 MB: a file far past that is not a font.
 constexpr std::size_t kLargestFontFile = 64 * 1024 * 1024;
 
 struct GzFileCloser {
