@@ -1,0 +1,135 @@
+#include "reminder/birthday_selection.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "app/dates.h"
+#include "platform/julian_day.h"
+#include "reminder/walking_order.h"
+
+namespace kalendici::reminder {
+
+namespace {
+
+constexpr std::string_view kNobody = "nitko...";
+
+// Days and months are compared in 1998, a year of 365 days without 29 February.
+constexpr int kReferenceYear = 1998;
+constexpr std::int32_t kDaysOfReferenceYear = 365;
+
+// A day and month in the reference year; the empty date for 29 February, which it lacks.
+std::int32_t in_reference_year(int month, int day) {
+    return month == 2 && day == 29 ? 0 : platform::julian_day(kReferenceYear, month, day);
+}
+
+// The reference date that the records of each ordering key map to, found by keying every day
+// and month of a leap year and the empty date; a key that no day has stays without one.
+std::array<std::optional<std::int32_t>, app::kOrderingKeyValues> reference_dates_by_key() {
+    constexpr int kLeapYear = 2000;
+    std::array<std::optional<std::int32_t>, app::kOrderingKeyValues> by_key;
+    by_key[static_cast<std::size_t>(app::ordering_key(0))] = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= platform::days_in_month(kLeapYear, month); ++day)
+            by_key[static_cast<std::size_t>(app::ordering_key(platform::julian_day(kLeapYear, month, day)))] =
+                in_reference_year(month, day);
+    return by_key;
+}
+
+// The year of a date; 0 for the empty date.
+int year_of(std::int32_t date) { return date == 0 ? 0 : platform::civil_date(date).year; }
+
+enum class Window { outside, this_year, next_year };
+
+// Whether a reference date lies 1 to n - 1 days after today's, in the reference year or,
+// moved on by a year, in the next one.
+Window upcoming_window(std::int32_t DANRO_, std::int32_t DANAS_, std::int32_t whole_days) {
+    if (DANRO_ > DANAS_ && DANRO_ < DANAS_ + whole_days) return Window::this_year;
+    const std::int32_t next_year = DANRO_ + kDaysOfReferenceYear;
+    if (next_year > DANAS_ && next_year < DANAS_ + whole_days) return Window::next_year;
+    return Window::outside;
+}
+
+// The name as stored, without its leading and trailing blanks.
+std::string_view shown_name(std::string_view stored) {
+    const std::size_t first = stored.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return stored.substr(first, stored.find_last_not_of(' ') - first + 1);
+}
+
+std::string today_row_text(std::string_view stored_name, int age) {
+    std::string text(shown_name(stored_name));
+    text += " (";
+    text += std::to_string(age);
+    text += ')';
+    return text;
+}
+
+std::string upcoming_row_text(std::int32_t DANRO_, std::string_view stored_name, int age) {
+    // "dd.mm.": the first six characters of the reference date's text.
+    return app::DTOC(DANRO_, app::DateFormat::day_month_year).substr(0, 6) + "  " +
+           today_row_text(stored_name, age);
+}
+
+}  // namespace
+
+void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
+                      SelectionListener& listener) {
+    SelectionCounts counts;
+    const int GODINA = today.year;
+
+    // A birth date matches today when its day and month are today's; all such records share
+    // today's ordering key, 0 on 29 February together with the empty dates.
+    const int today_key = app::ordering_key(platform::julian_day(today.year, today.month, today.day));
+    const auto born_today = [&] {
+        const std::int32_t birth = table.birth_date();
+        if (birth == 0) return false;
+        const platform::CivilDate day = platform::civil_date(birth);
+        return day.month == today.month && day.day == today.day;
+    };
+
+    for_each_with_key(table, today_key, [&] {
+        if (born_today()) ++counts.BRROD;
+    });
+    listener.today_counted(counts);
+
+    for_each_with_key(table, today_key, [&] {
+        if (!born_today()) return;
+        ++counts.KRUG;
+        listener.today_row(today_row_text(table.name(), GODINA - year_of(table.birth_date())), counts);
+    });
+    if (counts.KRUG == 0) {
+        counts.KRUG = 1;
+        listener.today_row(kNobody, counts);
+    }
+    listener.today_list_ended(counts);
+
+    counts.KRUG1 = counts.KRUG;
+    const std::int32_t DANAS_ = in_reference_year(today.month, today.day);
+    const auto whole_days = static_cast<std::int32_t>(std::trunc(BRDANA));
+    // Keys in ascending order are the walking order; every record of a key has the same
+    // reference date, so the window is decided once per key.
+    const auto reference_dates = reference_dates_by_key();
+    for (int key = 0; key < app::kOrderingKeyValues; ++key) {
+        const std::optional<std::int32_t> reference_date = reference_dates[static_cast<std::size_t>(key)];
+        if (!reference_date) continue;
+        const std::int32_t DANRO_ = *reference_date;
+        const Window window = upcoming_window(DANRO_, DANAS_, whole_days);
+        if (window == Window::outside) continue;
+        const int years_ahead = window == Window::next_year ? 1 : 0;
+        for_each_with_key(table, key, [&] {
+            const int GODROD = year_of(table.birth_date());
+            ++counts.KRUG1;
+            ++counts.BRSL;
+            listener.upcoming_row(upcoming_row_text(DANRO_, table.name(), GODINA + years_ahead - GODROD), counts);
+        });
+    }
+    if (counts.KRUG1 == counts.KRUG) {
+        ++counts.KRUG1;
+        listener.upcoming_row(kNobody, counts);
+    }
+    listener.upcoming_list_ended(counts);
+}
+
+}  // namespace kalendici::reminder

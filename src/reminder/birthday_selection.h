@@ -1,0 +1,37 @@
+// Who has a birthday today and who has one on the days after today, with the ages they reach
+// and the texts of their rows, found in the birthday order.
+#pragma once
+
+#include <string_view>
+
+#include "app/birthday_table.h"
+#include "platform/console.h"
+
+namespace kalendici::reminder {
+
+// The selection's counts, as they stand after the event that carries them.
+struct SelectionCounts {
+    int BRROD = 0;  // today's birthdays
+    int KRUG = 0;   // rows of today's list, its "nitko..." row included
+    int KRUG1 = 0;  // rows of both lists together
+    int BRSL = 0;   // upcoming birthdays listed
+};
+
+// Receives the results one by one, in the order they are found: the count of today's
+// birthdays, today's rows, the end of today's list, the upcoming rows, the end of that list.
+class SelectionListener {
+public:
+    virtual ~SelectionListener() = default;
+    virtual void today_counted(const SelectionCounts& counts) = 0;
+    virtual void today_row(std::string_view text, const SelectionCounts& counts) = 0;
+    virtual void today_list_ended(const SelectionCounts& counts) = 0;
+    virtual void upcoming_row(std::string_view text, const SelectionCounts& counts) = 0;
+    virtual void upcoming_list_ended(const SelectionCounts& counts) = 0;
+};
+
+// Walks the ordered table for `today`: today's birthdays, then those of the BRDANA - 1 days
+// after it (the fraction of BRDANA cut off).
+void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
+                      SelectionListener& listener);
+
+}  // namespace kalendici::reminder

@@ -1,0 +1,33 @@
+// Small birthday tables for the reminder's tests, written as real dBASE files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "app/birthday_table.h"
+#include "platform/dbf_table.h"
+#include "platform/julian_day.h"
+
+namespace kalendici::testing {
+
+struct Person {
+    std::string name;
+    std::int32_t birth_date = 0;  // 0: no birth date
+};
+
+inline std::int32_t born(int year, int month, int day) { return platform::julian_day(year, month, day); }
+
+// Writes Kalendic.dbf in the current directory holding these people, in this record order.
+inline void write_birthday_table(std::span<const Person> people) {
+    const std::array<platform::FieldSpec, 2> fields = {{{"IME", 'C', app::kNameWidth, 0}, {"DATUM", 'D', 8, 0}}};
+    platform::DbfTable::create(std::string(app::kTableFileName), fields);
+    platform::DbfTable table = platform::DbfTable::open(std::string(app::kTableFileName));
+    for (const Person& person : people) {
+        const std::array<platform::FieldValue, 2> values = {{{0, person.name}, {1, person.birth_date}}};
+        table.append(values);
+    }
+}
+
+}  // namespace kalendici::testing

@@ -1,0 +1,190 @@
+#include "reminder/birthday_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "reminder/birthday_file.h"
+#include "support/current_directory.h"
+
+namespace kalendici::reminder {
+namespace {
+
+using testing::born;
+using testing::Person;
+
+constexpr std::string_view kNobody = "nitko...";
+
+platform::LocalTime on(int year, int month, int day) {
+    platform::LocalTime time;
+    time.year = year;
+    time.month = month;
+    time.day = day;
+    return time;
+}
+
+// Collects the rows and checks that events come in their order with counts that step by one.
+class RecordingListener final : public SelectionListener {
+public:
+    std::vector<std::string> today_rows;
+    std::vector<std::string> upcoming_rows;
+    SelectionCounts final_counts;
+
+    void today_counted(const SelectionCounts& counts) override {
+        EXPECT_EQ(stage_, Stage::start);
+        EXPECT_EQ(counts.KRUG, 0);
+        stage_ = Stage::today;
+        last_ = counts;
+    }
+    void today_row(std::string_view text, const SelectionCounts& counts) override {
+        EXPECT_EQ(stage_, Stage::today);
+        EXPECT_EQ(counts.KRUG, last_.KRUG + 1) << text;
+        today_rows.emplace_back(text);
+        last_ = counts;
+    }
+    void today_list_ended(const SelectionCounts& counts) override {
+        EXPECT_EQ(stage_, Stage::today);
+        EXPECT_EQ(counts.KRUG, static_cast<int>(today_rows.size()));
+        stage_ = Stage::upcoming;
+        last_ = counts;
+        last_.KRUG1 = counts.KRUG;  // the upcoming rows count on from today's
+    }
+    void upcoming_row(std::string_view text, const SelectionCounts& counts) override {
+        EXPECT_EQ(stage_, Stage::upcoming);
+        EXPECT_EQ(counts.KRUG1, last_.KRUG1 + 1) << text;
+        EXPECT_EQ(counts.BRSL, last_.BRSL + (text == kNobody ? 0 : 1)) << text;
+        upcoming_rows.emplace_back(text);
+        last_ = counts;
+    }
+    void upcoming_list_ended(const SelectionCounts& counts) override {
+        EXPECT_EQ(stage_, Stage::upcoming);
+        stage_ = Stage::done;
+        final_counts = counts;
+    }
+    bool finished() const { return stage_ == Stage::done; }
+
+private:
+    enum class Stage { start, today, upcoming, done };
+    Stage stage_ = Stage::start;
+    SelectionCounts last_;
+};
+
+struct SelectionCase {
+    const char* name;
+    platform::LocalTime today;
+    double BRDANA;
+    std::vector<Person> people;  // in record order
+    std::vector<std::string> today_rows;
+    std::vector<std::string> upcoming_rows;
+};
+
+const SelectionCase kCases[] = {
+    {"year_end_lists_january_first_one_year_older", on(2024, 12, 28), 7,
+     {{"Ante", born(1980, 12, 27)},
+      {"Ana", born(1990, 12, 28)},
+      {"Marko", born(1969, 12, 30)},
+      {"Iva", born(1969, 1, 2)},
+      {"Luka", born(2000, 12, 29)},
+      {"Petra", born(1975, 12, 31)},
+      {"Nina", born(2010, 1, 1)},
+      {"Tin", born(1999, 1, 3)},
+      {"Zora", born(1950, 1, 4)}},
+     {"Ana (34)"},
+     {"01.01.  Nina (15)", "02.01.  Iva (56)", "03.01.  Tin (26)", "29.12.  Luka (24)", "30.12.  Marko (55)",
+      "31.12.  Petra (49)"}},
+    {"ten_march_lists_the_six_days_after", on(2025, 3, 10), 7,
+     {{"Sedamnaesti", born(1980, 3, 17)},
+      {"Sesnaesti", born(1981, 3, 16)},
+      {"Deseti", born(1982, 3, 10)},
+      {"Jedanaesti", born(1983, 3, 11)},
+      {"Deveti", born(1984, 3, 9)}},
+     {"Deseti (43)"},
+     {"11.03.  Jedanaesti (42)", "16.03.  Sesnaesti (44)"}},
+    {"window_of_three_days_lists_two", on(2025, 3, 10), 3,
+     {{"Prvi", born(1990, 3, 11)}, {"Drugi", born(1990, 3, 12)}, {"Treci", born(1990, 3, 13)}},
+     {std::string(kNobody)},
+     {"11.03.  Prvi (35)", "12.03.  Drugi (35)"}},
+    {"fraction_of_the_window_is_cut_off", on(2025, 3, 10), 7.5,
+     {{"Sesnaesti", born(1990, 3, 16)}, {"Sedamnaesti", born(1990, 3, 17)}},
+     {std::string(kNobody)},
+     {"16.03.  Sesnaesti (35)"}},
+    {"born_29_february_is_today_on_29_february", on(2024, 2, 29), 7,
+     {{"Bez datuma", 0}, {"Prijestupni", born(2000, 2, 29)}, {"Ozujak", born(1990, 3, 1)}},
+     {"Prijestupni (24)"},
+     {std::string(kNobody)}},
+    {"born_29_february_is_never_upcoming_in_a_common_year", on(2023, 2, 28), 7,
+     {{"Prijestupni", born(2000, 2, 29)}, {"Ozujak", born(2000, 3, 1)}},
+     {std::string(kNobody)},
+     {"01.03.  Ozujak (23)"}},
+    {"born_29_february_is_never_upcoming_in_a_leap_year", on(2024, 2, 28), 7,
+     {{"Prijestupni", born(2000, 2, 29)}, {"Ozujak", born(2000, 3, 1)}},
+     {std::string(kNobody)},
+     {"01.03.  Ozujak (24)"}},
+    {"born_29_february_is_not_today_on_1_march", on(2023, 3, 1), 7,
+     {{"Prijestupni", born(2000, 2, 29)}},
+     {std::string(kNobody)},
+     {std::string(kNobody)}},
+    {"leap_year_window_over_february_reaches_a_day_further", on(2024, 2, 25), 7,
+     {{"Cetvrti", born(1990, 3, 4)},
+      {"Treci", born(1990, 3, 3)},
+      {"Prvi", born(1990, 3, 1)},
+      {"Prijestupni", born(1992, 2, 29)},
+      {"Dvadesetosmi", born(1990, 2, 28)},
+      {"Dvadesetsesti", born(1990, 2, 26)}},
+     {std::string(kNobody)},
+     {"26.02.  Dvadesetsesti (34)", "28.02.  Dvadesetosmi (34)", "01.03.  Prvi (34)", "03.03.  Treci (34)"}},
+    {"empty_birth_dates_are_never_listed", on(2025, 3, 10), 7,
+     {{"Bez datuma", 0}, {"Ana", born(1990, 3, 11)}, {"Jos bez datuma", 0}},
+     {std::string(kNobody)},
+     {"11.03.  Ana (35)"}},
+    {"birth_year_after_this_year_gives_a_negative_age", on(2025, 3, 10), 7,
+     {{"Buduci", born(2030, 3, 10)}, {"Ovogodisnji", born(2025, 3, 11)}, {"Iduci", born(2026, 3, 12)}},
+     {"Buduci (-5)"},
+     {"11.03.  Ovogodisnji (0)", "12.03.  Iduci (-1)"}},
+    {"next_year_birthday_of_a_child_born_next_year_is_age_zero", on(2025, 12, 30), 7,
+     {{"Novogodisnji", born(2026, 1, 1)}},
+     {std::string(kNobody)},
+     {"01.01.  Novogodisnji (0)"}},
+    {"several_people_on_one_day_in_record_order", on(2025, 3, 10), 7,
+     {{"  Ana Horvat", born(1970, 3, 10)},
+      {"Ivo", born(1990, 3, 12)},
+      {"Zvonko", born(1985, 6, 1)},
+      {"Bruno", born(2001, 3, 10)},
+      {"Eva", born(1991, 3, 12)},
+      {"Cvita", born(1950, 3, 10)}},
+     {"Ana Horvat (55)", "Bruno (24)", "Cvita (75)"},
+     {"12.03.  Ivo (35)", "12.03.  Eva (34)"}},
+    {"empty_table_lists_nobody_twice", on(2025, 3, 10), 7, {}, {std::string(kNobody)}, {std::string(kNobody)}},
+};
+
+class BirthdaySelection : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(BirthdaySelection, ListsExactlyTheBirthdaysOfTheRules) {
+    const SelectionCase& test = GetParam();
+    testing::InScratchDirectory directory;
+    testing::write_birthday_table(test.people);
+    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+
+    RecordingListener listener;
+    select_birthdays(table, test.today, test.BRDANA, listener);
+
+    ASSERT_TRUE(listener.finished());
+    EXPECT_EQ(listener.today_rows, test.today_rows);
+    EXPECT_EQ(listener.upcoming_rows, test.upcoming_rows);
+    const auto naming = [](const std::vector<std::string>& rows) {
+        return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row != kNobody; }));
+    };
+    const SelectionCounts& counts = listener.final_counts;
+    EXPECT_EQ(counts.BRROD, naming(test.today_rows));
+    EXPECT_EQ(counts.KRUG, static_cast<int>(test.today_rows.size()));
+    EXPECT_EQ(counts.KRUG1, static_cast<int>(test.today_rows.size() + test.upcoming_rows.size()));
+    EXPECT_EQ(counts.BRSL, naming(test.upcoming_rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BirthdaySelection, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kalendici::reminder
