@@ -14,7 +14,7 @@ struct UpcomingWindow {
 };
 
 // Opens and orders the birthday table in the current directory, draws, waits, restores the
-// screen. The table stays open until the process ends.
+// screen. The table is closed as it returns, just before the process ends.
 void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA);
 
 }  // namespace kalendici::reminder
