@@ -13,9 +13,10 @@ enum class DateFormat {
     day_month_year,  // "dd.mm.yy", set by both screen modes
 };
 
-// How a year typed with fewer than three digits is read.
+// How a year below 100 that the text gives is read.
 struct TwoDigitYears {
-    // 0: the year plus 1900. Otherwise the year in the hundred years that end with this one.
+    // 0: the year plus 1900. Otherwise the year in the hundred years that end with this one
+    // (with 2026: "10" is 2010, "26" 2026, "27" 1927). A text without a year still gives 1900.
     int century_ends = 0;
 };
 

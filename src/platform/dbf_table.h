@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,18 @@ public:
     static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields);
     // Opens exclusively for reading and writing, validates, reads the whole file. Until an index
     // is built the order is the record order.
+    // - Exclusive: an flock() lock and an fcntl() write lock; a file that another program holds
+    //   either way is refused ("... is in use by another program").
+    // - Refused, and never written to: anything that is not a dBASE III table (version byte
+    //   0x03, or 0x83 without memo fields), memo fields, a header that disagrees with its
+    //   fields or with the size of the file, a record count larger than the records present.
+    // - The header's count is what counts: bytes after the counted records (what an append cut
+    //   short leaves, or another program's leftovers) are not part of the table; an append
+    //   writes its record over them, a pack leaves them out. A missing end marker, bytes after
+    //   it, a language-driver byte, extra bytes after the header terminator and any last-update
+    //   date are taken as they are and kept.
+    // - Records marked deleted when the order is built are left out of it (the next pack
+    //   removes them), as other dBASE programs hide them.
     static DbfTable open(const std::filesystem::path& file);
 
     DbfTable(DbfTable&& other) noexcept;
@@ -75,8 +88,19 @@ public:
     std::uint32_t record_number() const;
     void go_to(std::uint32_t record);
     std::uint32_t record_count() const;
-    // The current record's place in index order (0-based); record_count() at end-of-file.
+    // The current record's place in index order (0-based); order_size() at end-of-file.
     std::uint32_t index_position() const;
+    // The number of records in the order: record_count() less the records that were already
+    // marked deleted when the order was built (by another program, or before a pack that failed).
+    std::uint32_t order_size() const;
+    bool is_deleted(std::uint32_t record) const;
+
+    // From the first record in index order forward to the first record meeting the condition:
+    // true and the table on that record; otherwise false and the table at end-of-file.
+    bool locate(const std::function<bool()>& condition);
+    // From the first record in index order to the end, runs the action on each record meeting
+    // the condition; afterwards the table is at end-of-file.
+    void evaluate(const std::function<void()>& action, const std::function<bool()>& condition);
 
     // Field access. The stored bytes of a field, and a date field as a Julian day number (0 when
     // it does not hold a valid YYYYMMDD). Record numbers are 1-based; the current-record forms
@@ -91,15 +115,18 @@ public:
     // the current record.
     void append(std::span<const FieldValue> values);
     void replace(const FieldValue& value);
-    // Marks the current record deleted; at end-of-file nothing happens.
+    // Marks the current record deleted; at end-of-file nothing happens. The record keeps its
+    // place in the order until the pack that follows.
     void mark_deleted();
     // Writes the table without its marked records to a new file beside it, flushes it and
     // renames it over the old one; the index is rebuilt. The table goes to its first record.
     void pack();
 
-private:
     struct State;
+
+private:
     explicit DbfTable(std::unique_ptr<State> state);
+    State& open_state() const;  // throws std::logic_error when the table is closed
     std::unique_ptr<State> state_;
 };
 

@@ -15,7 +15,7 @@ bool is_leap_year(int year);
 int days_in_month(int year, int month);
 // The Julian day number of a proleptic Gregorian date; the date must be valid.
 std::int32_t julian_day(int year, int month, int day);
-// The calendar date of a Julian day number other than 0.
+// The calendar date of a Julian day number (any number: the empty date 0 is a day in 4714 BC).
 CivilDate civil_date(std::int32_t julian);
 
 }  // namespace kalendici::platform

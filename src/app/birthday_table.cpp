@@ -1,0 +1,130 @@
+#include "app/birthday_table.h"
+
+#include <array>
+#include <system_error>
+
+#include "app/dates.h"
+#include "platform/julian_day.h"
+
+namespace kalendici::app {
+
+using platform::DbfTable;
+using platform::FieldSpec;
+using platform::FieldValue;
+using platform::TableError;
+
+namespace {
+
+constexpr std::string_view kSeedName = "Ivan Primjeric";
+constexpr std::string_view kSeedDate = "05/31/69";
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string describe(char type, int width) {
+    const char* kind = type == 'C'   ? "a character field"
+                       : type == 'D' ? "a date field"
+                       : type == 'N' || type == 'F' ? "a numeric field"
+                       : type == 'L' ? "a logical field"
+                                     : "a field";
+    return std::string(kind) + " of width " + std::to_string(width);
+}
+
+// The number of the field of that name, which must have that type and width.
+int bind_field(const DbfTable& table, std::string_view name, char type, int width) {
+    const int field = table.field_number(name);
+    const std::string file = table.path().string();
+    if (field < 0) {
+        throw TableError(file + " is not a birthday table: it has no field " + std::string(name));
+    }
+    const FieldSpec& spec = table.fields()[static_cast<std::size_t>(field)];
+    if (spec.type != type || spec.width != width) {
+        throw TableError(file + " is not a birthday table: its field " + std::string(name) +
+                         " is " + describe(spec.type, spec.width) + ", not " +
+                         describe(type, width));
+    }
+    return field;
+}
+
+}  // namespace
+
+std::filesystem::path table_file(const std::filesystem::path& directory) {
+    std::string chosen;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(directory, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!same_name(name, kTableFileName)) continue;
+        // Where several names differ only in case, the exact one wins, then the first in order.
+        if (name == kTableFileName) {
+            chosen = name;
+            break;
+        }
+        if (chosen.empty() || name < chosen) chosen = name;
+    }
+    if (chosen.empty()) chosen = kTableFileName;
+    return directory == "." ? std::filesystem::path(chosen) : directory / chosen;
+}
+
+void ensure_table(const std::filesystem::path& directory) {
+    const std::filesystem::path file = table_file(directory);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    const std::array<FieldSpec, 2> fields = {{{"Ime", 'C', kNameWidth, 0}, {"Datum", 'D', 8, 0}}};
+    DbfTable::create(file, fields);
+    DbfTable table = DbfTable::open(file);
+    const std::array<FieldValue, 2> seed = {{
+        {0, std::string(kSeedName)},
+        {1, CTOD(kSeedDate, DateFormat::month_day_year)},
+    }};
+    table.append(seed);
+    table.close();
+}
+
+// The day and month in the year 1900: what the key text "dd.mm" of the date reads back as.
+int ordering_key(std::int32_t birth_date) {
+    // Days of 1900 (not a leap year) before the first of each month.
+    static constexpr std::array<int, 12> kDaysBefore = {0,   31,  59,  90,  120, 151,
+                                                        181, 212, 243, 273, 304, 334};
+    if (birth_date == 0) return 0;
+    const platform::CivilDate date = platform::civil_date(birth_date);
+    if (date.month == 2 && date.day == 29) return 0;
+    return kDaysBefore[static_cast<std::size_t>(date.month - 1)] + date.day;
+}
+
+BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
+    : table_(std::move(table)), name_field_(name_field), date_field_(date_field) {}
+
+BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
+    DbfTable table = DbfTable::open(table_file(directory));
+    const int name_field = bind_field(table, "IME", 'C', kNameWidth);
+    const int date_field = bind_field(table, "DATUM", 'D', 8);
+    table.build_index(
+        [date_field](const DbfTable& t, std::uint32_t record) {
+            return ordering_key(t.date(record, date_field));
+        },
+        kOrderingKeyValues);
+    return BirthdayTable(std::move(table), name_field, date_field);
+}
+
+void BirthdayTable::add(std::string_view name, std::int32_t birth_date) {
+    const std::array<FieldValue, 2> values = {{
+        {name_field_, std::string(name)},
+        {date_field_, birth_date},
+    }};
+    table_.append(values);
+}
+
+void BirthdayTable::delete_current() {
+    if (table_.eof()) return;
+    table_.mark_deleted();
+    table_.pack();
+}
+
+}  // namespace kalendici::app

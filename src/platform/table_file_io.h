@@ -1,0 +1,48 @@
+// The file operations of the table engine: descriptors that close themselves, the two locks
+// that keep other programs out, and reads and writes that go through whole or report why not.
+// Failures answer an errno value (0 for success), so that callers can undo before reporting.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kalendici::platform::table_file_io {
+
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset();
+
+private:
+    int fd_ = -1;
+};
+
+enum class LockResult { taken, in_use, failed };
+
+// Takes an exclusive flock() lock and a write lock of the whole file through fcntl() (an
+// open-file-description lock where the kernel has them), both without waiting: programs that
+// lock either way are kept out. `error` is set on failure.
+LockResult lock_exclusively(int fd, int& error);
+
+int read_all(int fd, void* data, std::size_t size, std::uint64_t offset);
+int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset);
+int sync_data(int fd);
+int sync_all(int fd);
+int truncate_to(int fd, std::uint64_t size);
+// Flushes a directory's entries (after a rename or a new file) as far as its file system can.
+void sync_directory(const std::filesystem::path& directory);
+
+std::string error_text(int error);
+
+}  // namespace kalendici::platform::table_file_io

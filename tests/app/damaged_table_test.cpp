@@ -1,0 +1,64 @@
+// The corpus of damaged and foreign files (made by tests/platform/make_damaged_tables.py):
+// each is refused with a message that names the file and the fault, and is left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/birthday_table.h"
+#include "app/peer_programs.h"
+#include "platform/table_files.h"
+#include "support/current_directory.h"
+
+namespace kalendici::app {
+namespace {
+
+namespace fs = std::filesystem;
+using kalendici::testing::read_bytes;
+
+struct DamagedCase {
+    std::string name;
+    std::string fault;
+};
+
+std::vector<DamagedCase> make_corpus(const fs::path& directory) {
+    const auto made = kalendici::testing::run_command(
+        kalendici::testing::system_python() + " " KALENDICI_SOURCE_DIR
+        "/tests/platform/make_damaged_tables.py " + directory.string());
+    EXPECT_EQ(made.status, 0) << made.output;
+    std::vector<DamagedCase> cases;
+    std::ifstream manifest(directory / "cases.tsv");
+    for (std::string line; std::getline(manifest, line);) {
+        const auto tab = line.find('\t');
+        cases.push_back({line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return cases;
+}
+
+TEST(DamagedTables, AreRefusedAndLeftAsTheyWere) {
+    kalendici::testing::InScratchDirectory directory;
+    const auto cases = make_corpus("corpus");
+    ASSERT_FALSE(cases.empty());
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path place = fs::path("runs") / c.name;
+        fs::create_directories(place);
+        fs::copy_file(fs::path("corpus") / (c.name + ".dbf"), place / "Kalendic.dbf");
+        const std::string before = read_bytes(place / "Kalendic.dbf");
+        try {
+            BirthdayTable::open_and_order(place);
+            ADD_FAILURE() << "opened";
+        } catch (const platform::TableError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind((place / "Kalendic.dbf").string() + " ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+        }
+        EXPECT_EQ(read_bytes(place / "Kalendic.dbf"), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1);
+    }
+}
+
+}  // namespace
+}  // namespace kalendici::app
