@@ -37,8 +37,18 @@ std::array<std::optional<std::int32_t>, app::kOrderingKeyValues> reference_dates
     return by_key;
 }
 
-// The year of a date; 0 for the empty date.
-int year_of(std::int32_t date) { return date == 0 ? 0 : platform::civil_date(date).year; }
+// The current record's birth date read from its stored digits "YYYYMMDD"; nothing for the
+// empty date, which is also what the engine makes of any text that is no valid date.
+std::optional<platform::CivilDate> stored_birth_date(const app::BirthdayTable& table) {
+    if (table.birth_date() == 0) return std::nullopt;
+    const std::string_view digits = table.table().bytes(table.date_field());
+    const auto number = [digits](std::size_t first, std::size_t count) {
+        int value = 0;
+        for (const char digit : digits.substr(first, count)) value = value * 10 + (digit - '0');
+        return value;
+    };
+    return platform::CivilDate{number(0, 4), number(4, 2), number(6, 2)};
+}
 
 enum class Window { outside, this_year, next_year };
 
@@ -82,22 +92,20 @@ void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& toda
     // A birth date matches today when its day and month are today's; all such records share
     // today's ordering key, 0 on 29 February together with the empty dates.
     const int today_key = app::ordering_key(platform::julian_day(today.year, today.month, today.day));
-    const auto born_today = [&] {
-        const std::int32_t birth = table.birth_date();
-        if (birth == 0) return false;
-        const platform::CivilDate day = platform::civil_date(birth);
-        return day.month == today.month && day.day == today.day;
+    const auto born_today = [&](const std::optional<platform::CivilDate>& birth) {
+        return birth && birth->month == today.month && birth->day == today.day;
     };
 
     for_each_with_key(table, today_key, [&] {
-        if (born_today()) ++counts.BRROD;
+        if (born_today(stored_birth_date(table))) ++counts.BRROD;
     });
     listener.today_counted(counts);
 
     for_each_with_key(table, today_key, [&] {
-        if (!born_today()) return;
+        const std::optional<platform::CivilDate> birth = stored_birth_date(table);
+        if (!born_today(birth)) return;
         ++counts.KRUG;
-        listener.today_row(today_row_text(table.name(), GODINA - year_of(table.birth_date())), counts);
+        listener.today_row(today_row_text(table.name(), GODINA - birth->year), counts);
     });
     if (counts.KRUG == 0) {
         counts.KRUG = 1;
@@ -119,7 +127,9 @@ void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& toda
         if (window == Window::outside) continue;
         const int years_ahead = window == Window::next_year ? 1 : 0;
         for_each_with_key(table, key, [&] {
-            const int GODROD = year_of(table.birth_date());
+            // The year of an empty birth date counts as 0.
+            const std::optional<platform::CivilDate> birth = stored_birth_date(table);
+            const int GODROD = birth ? birth->year : 0;
             ++counts.KRUG1;
             ++counts.BRSL;
             listener.upcoming_row(upcoming_row_text(DANRO_, table.name(), GODINA + years_ahead - GODROD), counts);

@@ -4,24 +4,21 @@ namespace kalendici::reminder {
 
 namespace {
 
-// Number of records in the order.
 std::uint32_t order_length(platform::DbfTable& table) {
     table.go_bottom();
     return table.eof() ? 0 : table.index_position() + 1;
 }
 
-int key_at(app::BirthdayTable& table, std::uint32_t position) {
+int key_at(app::BirthdayTable& table, std::uint32_t place) {
     table.table().go_top();
-    table.table().skip(static_cast<long>(position));
+    table.table().skip(static_cast<long>(place));
     return app::ordering_key(table.birth_date());
 }
 
-}  // namespace
-
-void go_to_first_with_key(app::BirthdayTable& table, int key) {
-    // Binary search for the first position whose key is not below `key`.
+// Binary search for the first place whose key is not below `key`.
+std::uint32_t first_place_from(app::BirthdayTable& table, int key, std::uint32_t length) {
     std::uint32_t low = 0;
-    std::uint32_t high = order_length(table.table());
+    std::uint32_t high = length;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
         if (key_at(table, middle) < key)
@@ -29,8 +26,14 @@ void go_to_first_with_key(app::BirthdayTable& table, int key) {
         else
             high = middle;
     }
-    table.table().go_top();
-    table.table().skip(static_cast<long>(low));
+    return low;
+}
+
+}  // namespace
+
+KeyRange key_range(app::BirthdayTable& table, int key) {
+    const std::uint32_t length = order_length(table.table());
+    return {first_place_from(table, key, length), first_place_from(table, key + 1, length)};
 }
 
 }  // namespace kalendici::reminder

@@ -3,21 +3,28 @@
 // records and meets them in the same order as a walk from the first record would.
 #pragma once
 
+#include <cstdint>
+
 #include "app/birthday_table.h"
 
 namespace kalendici::reminder {
 
-// Puts the table on the first record, in walking order, whose key is `key` or above;
-// end-of-file when there is none.
-void go_to_first_with_key(app::BirthdayTable& table, int key);
+// The places in walking order of the records whose key is `key`: first up to, not including,
+// last.
+struct KeyRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+};
+
+KeyRange key_range(app::BirthdayTable& table, int key);
 
 // Runs `visit` once for each record of that key, the table standing on it.
 template <class Visit>
 void for_each_with_key(app::BirthdayTable& table, int key, Visit&& visit) {
-    for (go_to_first_with_key(table, key); !table.table().eof(); table.table().skip()) {
-        if (app::ordering_key(table.birth_date()) != key) break;
-        visit();
-    }
+    const KeyRange range = key_range(table, key);
+    table.table().go_top();
+    table.table().skip(static_cast<long>(range.first));
+    for (std::uint32_t place = range.first; place < range.last; ++place, table.table().skip()) visit();
 }
 
 }  // namespace kalendici::reminder
