@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/dbf_table.h"
@@ -18,6 +18,9 @@ class Browse {
 public:
     // A browse over `table` for the region (rows top..bottom, columns left..right), no columns yet.
     Browse(platform::Console& console, platform::DbfTable& table, int top, int left, int bottom, int right);
+    ~Browse();
+    Browse(const Browse&) = delete;
+    Browse& operator=(const Browse&) = delete;
 
     // The value function is evaluated with the table positioned on the row's record.
     void ADDCOLUMN(std::string heading, std::function<std::string()> value);
@@ -42,13 +45,8 @@ public:
     int current_row() const;
 
 private:
-    struct Column {
-        std::string heading;
-        std::function<std::string()> value;
-    };
-    // The implementation owns the rest of the state.
     struct State;
-    std::shared_ptr<State> state_;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace kalendici::entry
