@@ -25,7 +25,8 @@ const ParameterCase kCases[] = {
     {"U", Mode::reminder, 7, 0},
     {"7.5", Mode::reminder, 7.5, 1},
     {"  12", Mode::reminder, 12, 0},
-    {"28.25", Mode::reminder, 28.25, 2},  // not above 28: kept
+    {"27.25", Mode::reminder, 27.25, 2},
+    {"28.25", Mode::reminder, 28, 0},
     {"40.5", Mode::reminder, 28, 0},
     {"0.5", Mode::reminder, 3, 0},
     {"/x", Mode::reminder, 7, 0},
