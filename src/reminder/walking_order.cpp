@@ -4,11 +4,6 @@ namespace kalendici::reminder {
 
 namespace {
 
-std::uint32_t order_length(platform::DbfTable& table) {
-    table.go_bottom();
-    return table.eof() ? 0 : table.index_position() + 1;
-}
-
 int key_at(app::BirthdayTable& table, std::uint32_t place) {
     table.table().go_top();
     table.table().skip(static_cast<long>(place));
@@ -32,7 +27,7 @@ std::uint32_t first_place_from(app::BirthdayTable& table, int key, std::uint32_t
 }  // namespace
 
 KeyRange key_range(app::BirthdayTable& table, int key) {
-    const std::uint32_t length = order_length(table.table());
+    const std::uint32_t length = table.table().order_size();
     return {first_place_from(table, key, length), first_place_from(table, key + 1, length)};
 }
 
