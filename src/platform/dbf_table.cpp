@@ -200,6 +200,21 @@ void read_table(State& s) {
     s.blank.assign(s.record_length(), ' ');
 }
 
+// A pack or a create that was cut short (the process killed) leaves its new file behind under
+// a name of ours. While we hold the table's lock nobody else can be writing one.
+void remove_leftovers(const State& s) {
+    std::string prefix(".");
+    prefix.append(s.write_path.filename().string()).append(".new-");
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(directory_of(s.write_path), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
 void natural_order(State& s) {
     s.order.clear();
     s.order.reserve(s.count());
@@ -357,6 +372,7 @@ DbfTable DbfTable::open(const std::filesystem::path& file) {
     if (state->write_path.empty()) state->write_path = file;
     open_locked(*state);
     read_table(*state);
+    remove_leftovers(*state);
     natural_order(*state);
     state->bof = state->order.empty();
     return DbfTable(std::move(state));

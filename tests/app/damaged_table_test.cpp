@@ -9,6 +9,7 @@
 
 #include "app/birthday_table.h"
 #include "app/peer_programs.h"
+#include "app/pty_program.h"
 #include "platform/table_files.h"
 #include "support/current_directory.h"
 
@@ -55,6 +56,36 @@ TEST(DamagedTables, AreRefusedAndLeftAsTheyWere) {
             EXPECT_EQ(message.rfind((place / "Kalendic.dbf").string() + " ", 0), 0u) << message;
             EXPECT_NE(message.find(c.fault), std::string::npos) << message;
         }
+        EXPECT_EQ(read_bytes(place / "Kalendic.dbf"), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1);
+    }
+}
+
+// Both modes that open the table end with the message and status 1, the file untouched.
+TEST(DamagedTables, EndEveryModeThatOpensTheTable) {
+    kalendici::testing::InScratchDirectory directory;
+    const auto cases = make_corpus("corpus");
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path place = fs::absolute(fs::path("runs") / c.name);
+        fs::create_directories(place);
+        fs::copy_file(fs::path("corpus") / (c.name + ".dbf"), place / "Kalendic.dbf");
+        const std::string before = read_bytes(place / "Kalendic.dbf");
+        // The message names the file, then the fault.
+        const auto names_the_fault = [&](const std::string& output) {
+            const auto file = output.find("Kalendic.dbf ");
+            return file != std::string::npos && output.find(c.fault, file) != std::string::npos;
+        };
+
+        const auto reminder =
+            kalendici::testing::run_command("cd " + place.string() + " && " KALENDICI_PROGRAM);
+        EXPECT_EQ(reminder.status, 1);
+        EXPECT_TRUE(names_the_fault(reminder.output)) << reminder.output;
+
+        kalendici::testing::PtyProgram entry(place, {"/U"});
+        EXPECT_EQ(entry.wait_for_exit(), 1);
+        EXPECT_TRUE(names_the_fault(entry.output())) << entry.output();
+
         EXPECT_EQ(read_bytes(place / "Kalendic.dbf"), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1);
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <filesystem>
@@ -361,6 +362,16 @@ TEST_F(TableTest, PackThroughASymbolicLinkReplacesItsTarget) {
     table.pack();
     EXPECT_TRUE(fs::is_symlink("link.dbf"));
     EXPECT_EQ(le(read_bytes(file_), 4, 4), 1u);
+}
+
+TEST_F(TableTest, OpeningRemovesTheCopyOfAPackCutShort) {
+    write_bytes(".t.dbf.new-4242-0", "half a table");
+    write_bytes(".t.dbf.other", "not ours");
+    write_bytes(".u.dbf.new-4242-0", "another table's");
+    DbfTable table = DbfTable::open(file_);
+    auto entries = directory_entries(".");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{".t.dbf.other", ".u.dbf.new-4242-0", "t.dbf"}));
 }
 
 TEST_F(TableTest, RecordsMarkedDeletedElsewhereAreLeftOutUntilThePack) {

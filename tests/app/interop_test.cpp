@@ -1,0 +1,229 @@
+// The table file against independent dBASE programs (Debian's python3-dbfread, python3-dbf,
+// GDAL and shapelib): what the program writes they read as the same people, what they write
+// the program reads and leaves readable to them, and the quirks of such files are taken and
+// kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/birthday_table.h"
+#include "app/dates.h"
+#include "app/peer_programs.h"
+#include "platform/julian_day.h"
+#include "platform/table_files.h"
+#include "support/current_directory.h"
+
+namespace kalendici::app {
+namespace {
+
+namespace fs = std::filesystem;
+using kalendici::testing::read_bytes;
+using kalendici::testing::run_command;
+using kalendici::testing::system_python;
+using platform::julian_day;
+
+// A person as the peers print them: "NAME|YYYY-MM-DD", trailing blanks dropped, no date empty.
+using People = std::vector<std::string>;
+
+std::string person(std::string_view stored_name, std::int32_t date) {
+    std::string text(stored_name.substr(0, stored_name.find_last_not_of(' ') + 1));
+    text += '|';
+    if (date != 0) {
+        const platform::CivilDate c = platform::civil_date(date);
+        char iso[11];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", c.year, c.month, c.day);
+        text += iso;
+    }
+    return text;
+}
+
+// The people of the table in the directory, in record order, as the program reads them.
+People program_reads(const fs::path& directory) {
+    BirthdayTable table = BirthdayTable::open_and_order(directory);
+    People people;
+    for (std::uint32_t r = 1; r <= table.table().record_count(); ++r) {
+        people.push_back(person(table.table().bytes(r, table.name_field()),
+                                table.table().date(r, table.date_field())));
+    }
+    return people;
+}
+
+struct Peer {
+    const char* name;     // as peer_tables.py knows it
+    const char* package;  // the Debian package that brings it
+    const char* probe;    // a command that succeeds where it is installed
+    bool writes;
+};
+
+const Peer kPeers[] = {
+    {"dbfread", "python3-dbfread", "import dbfread", false},
+    {"dbf", "python3-dbf", "import dbf", true},
+    {"gdal", "gdal-bin", "import shutil, sys; sys.exit(not shutil.which('ogr2ogr'))", true},
+    {"shapelib", "shapelib", "import shutil, sys; sys.exit(not shutil.which('dbfadd'))", true},
+};
+
+bool installed(const Peer& peer) {
+    return run_command(system_python() + " -c \"" + peer.probe + "\"").status == 0;
+}
+
+std::string peer_tables(const std::string& arguments) {
+    return system_python() + " " KALENDICI_SOURCE_DIR "/tests/app/peer_tables.py " + arguments;
+}
+
+People lines(const std::string& text) {
+    People people;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) people.push_back(line);
+    return people;
+}
+
+People peer_reads(const Peer& peer, const fs::path& file) {
+    const auto result = run_command(peer_tables("read " + std::string(peer.name) + " " + file.string()));
+    EXPECT_EQ(result.status, 0) << result.output;
+    return lines(result.output);
+}
+
+void peer_writes(const Peer& peer, const fs::path& file, const People& people) {
+    const fs::path input = file.string() + ".people";
+    {
+        std::ofstream out(input, std::ios::binary);
+        for (const std::string& p : people) out << p << '\n';
+    }
+    const auto result = run_command(peer_tables("write " + std::string(peer.name) + " " +
+                                                file.string() + " < " + input.string()));
+    ASSERT_EQ(result.status, 0) << result.output;
+    fs::remove(input);
+}
+
+// Every 7-bit letter, a name of the whole width, an empty date, 29 February.
+const std::vector<std::pair<std::string, std::string>> kPeople = {
+    {"@eljko [imi}", "15.03.62"},
+    {"\\uro ]iri~", "01.01.71"},
+    {"^edomir `u|i{", "31.12.85"},
+    {"Ana-Marija Horvat Kova~i} Bo`i{kovi}", "29.02.80"},
+    {"Bez datuma", ""},
+};
+
+TEST(Interoperability, WhatTheProgramWritesEveryPeerReadsAsTheSamePeople) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    {
+        BirthdayTable table = BirthdayTable::open_and_order();
+        for (const auto& [name, date] : kPeople) {
+            table.add(name, CTOD(date, DateFormat::day_month_year));
+        }
+        table.add("Odlazi", julian_day(1990, 7, 7));
+        ASSERT_TRUE(table.table().locate([&] { return table.name().starts_with("Odlazi"); }));
+        table.delete_current();
+    }
+    const People expected = program_reads(".");
+    ASSERT_EQ(expected.size(), kPeople.size() + 1);
+    EXPECT_EQ(expected[4], "Ana-Marija Horvat Kova~i} Bo`i{kovi}|1980-02-29");
+    for (const Peer& peer : kPeers) {
+        SCOPED_TRACE(peer.name);
+        if (!installed(peer)) {
+            ADD_FAILURE() << peer.package << " is not installed";
+            continue;
+        }
+        EXPECT_EQ(peer_reads(peer, "Kalendic.dbf"), expected);
+    }
+}
+
+TEST(Interoperability, WhatAPeerWritesTheProgramReadsAndLeavesReadable) {
+    People written = {"Ivan Primjeric|1969-05-31"};
+    for (const auto& [name, date] : kPeople) {
+        written.push_back(person(name, CTOD(date, DateFormat::day_month_year)));
+    }
+    for (const Peer& peer : kPeers) {
+        if (!peer.writes) continue;
+        SCOPED_TRACE(peer.name);
+        if (!installed(peer)) {
+            ADD_FAILURE() << peer.package << " is not installed";
+            continue;
+        }
+        kalendici::testing::InScratchDirectory directory;
+        peer_writes(peer, "Kalendic.dbf", written);
+        EXPECT_EQ(program_reads("."), written);
+        {
+            BirthdayTable table = BirthdayTable::open_and_order();
+            table.add("Novi ~ovjek", julian_day(2001, 6, 15));
+            ASSERT_TRUE(table.table().locate([&] { return table.name().starts_with("Bez datuma"); }));
+            table.delete_current();
+        }
+        People now = written;
+        now.erase(now.end() - 1);
+        now.push_back("Novi ~ovjek|2001-06-15");
+        EXPECT_EQ(program_reads("."), now);
+        EXPECT_EQ(peer_reads(peer, "Kalendic.dbf"), now);
+    }
+}
+
+struct Quirk {
+    std::string name;
+    People people;
+};
+
+std::vector<Quirk> make_quirks(const fs::path& directory) {
+    const auto made = run_command(system_python() + " " KALENDICI_SOURCE_DIR
+                                  "/tests/platform/make_peer_quirk_tables.py " +
+                                  directory.string());
+    EXPECT_EQ(made.status, 0) << made.output;
+    std::vector<Quirk> quirks;
+    std::ifstream manifest(directory / "quirks.tsv", std::ios::binary);
+    for (std::string line; std::getline(manifest, line);) {
+        const auto tab = line.find('\t');
+        const auto second = line.find('\t', tab + 1);
+        const std::string name = line.substr(0, tab);
+        if (quirks.empty() || quirks.back().name != name) quirks.push_back({name, {}});
+        quirks.back().people.push_back(line.substr(tab + 1, second - tab - 1) + "|" +
+                                       line.substr(second + 1));
+    }
+    return quirks;
+}
+
+std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
+    kalendici::testing::InScratchDirectory directory;
+    const auto quirks = make_quirks("quirks");
+    ASSERT_FALSE(quirks.empty());
+    for (const Quirk& quirk : quirks) {
+        SCOPED_TRACE(quirk.name);
+        const fs::path place = fs::path("runs") / quirk.name;
+        fs::create_directories(place);
+        fs::copy_file(fs::path("quirks") / (quirk.name + ".dbf"), place / "Kalendic.dbf");
+        const std::string before = read_bytes(place / "Kalendic.dbf");
+        EXPECT_EQ(program_reads(place), quirk.people);
+        {
+            BirthdayTable table = BirthdayTable::open_and_order(place);
+            table.add("Prolazni", julian_day(1999, 9, 9));
+            table.delete_current();
+        }
+        EXPECT_EQ(program_reads(place), quirk.people);
+        // Everything of the header but its date and count, and every record, byte for byte;
+        // what lay after the counted records is gone with the pack.
+        const std::string after = read_bytes(place / "Kalendic.dbf");
+        const std::size_t header = le(before, 8, 2);
+        const std::size_t records = std::size_t{le(before, 4, 4)} * le(before, 10, 2);
+        ASSERT_EQ(after.size(), header + records + 1);
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(le(after, 4, 4), le(before, 4, 4));
+        EXPECT_EQ(after.substr(8, header - 8), before.substr(8, header - 8));
+        EXPECT_EQ(after.substr(header, records), before.substr(header, records));
+        EXPECT_EQ(after.back(), '\x1A');
+    }
+}
+
+}  // namespace
+}  // namespace kalendici::app
