@@ -70,6 +70,18 @@ void ScreenModel::move_cursor(int row, int column) {
     ++revision_;
 }
 
+void ScreenModel::set_cursor_visible(bool visible) {
+    if (visible == cursor_visible_) return;
+    cursor_visible_ = visible;
+    ++revision_;
+}
+
+void ScreenModel::set_blink_mode(bool on) {
+    if (on == blink_mode_) return;
+    blink_mode_ = on;
+    ++revision_;
+}
+
 void ScreenModel::set_palette_entry(int colour_number, Rgb63 value) {
     if (colour_number < 0 || colour_number > 15) return;
     palette_[static_cast<std::size_t>(colour_number)] = value;
@@ -100,10 +112,10 @@ void ScreenModel::reset_font() {
 
 void ScreenModel::set_text_mode() {
     reset_font();
-    blink_mode_ = true;
+    set_blink_mode(true);
     fill(0x07);
     move_cursor(0, 0);
-    cursor_visible_ = true;
+    set_cursor_visible(true);
 }
 
 }  // namespace kalendici::platform

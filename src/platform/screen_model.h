@@ -59,7 +59,7 @@ public:
     int cursor_column() const { return cursor_column_; }
     void move_cursor(int row, int column);
     bool cursor_visible() const { return cursor_visible_; }
-    void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
+    void set_cursor_visible(bool visible);
 
     // The console's colour list; entry 0 is the current colour.
     std::array<ColourPair, 5>& colour_list() { return colour_list_; }
@@ -69,7 +69,7 @@ public:
 
     // On: attribute bit 7 blinks the character; off: it brightens the background.
     bool blink_mode() const { return blink_mode_; }
-    void set_blink_mode(bool on) { blink_mode_ = on; }
+    void set_blink_mode(bool on);
 
     const Palette& palette() const { return palette_; }
     void set_palette_entry(int colour_number, Rgb63 value);
