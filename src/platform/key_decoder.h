@@ -1,0 +1,49 @@
+// Turns the bytes a terminal sends into key codes: the escape sequences of xterm, VT220, rxvt
+// and the Linux console (CSI and SS3 forms, with or without modifiers), the keypad in
+// application mode, bracketed paste and UTF-8 typed text. Pure and incremental: bytes may
+// arrive in any pieces, and a sequence left unfinished waits for more or for flush().
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace kalendici::platform {
+
+class KeyDecoder {
+public:
+    // Decodes the bytes and appends the keys they complete.
+    void feed(std::string_view bytes, std::deque<int>& keys);
+    // True while the bytes so far end inside a sequence or a character: the reader should wait
+    // a little for the rest before calling flush().
+    bool waiting() const { return state_ != State::ground; }
+    // Nothing more came in time: a lone Esc is the Esc key, any other unfinished sequence or
+    // character is dropped.
+    void flush(std::deque<int>& keys);
+
+private:
+    enum class State { ground, escape, csi, linux_function_key, ss3, utf8 };
+
+    void feed_byte(std::uint8_t byte, std::deque<int>& keys);
+    void ground_byte(std::uint8_t byte, std::deque<int>& keys);
+    void escape_byte(std::uint8_t byte, std::deque<int>& keys);
+    void csi_byte(std::uint8_t byte, std::deque<int>& keys);
+    void ss3_byte(std::uint8_t byte, std::deque<int>& keys);
+    void utf8_byte(std::uint8_t byte, std::deque<int>& keys);
+    void start_utf8(std::uint8_t lead, bool drop);
+    void finish_sequence(char introducer, char final_byte, std::deque<int>& keys);
+    void emit(int key, std::deque<int>& keys) const;
+
+    State state_ = State::ground;
+    bool pasting_ = false;
+    // The parameter and intermediate bytes of the sequence being read.
+    std::string parameters_;
+    bool parameters_overflowed_ = false;
+    char32_t code_point_ = 0;
+    int continuation_bytes_left_ = 0;
+    int utf8_length_ = 0;
+    bool drop_character_ = false;
+};
+
+}  // namespace kalendici::platform
