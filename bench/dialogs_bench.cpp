@@ -1,0 +1,148 @@
+// The entry dialogs as a whole, for tables of 1,000 and 1,000,000 people: each iteration types
+// into one dialog and draws the list again afterwards, as the command loop does. The add and the
+// find walk every record (the duplicate test, a search that finds nobody); the delete packs the
+// table into a new file, shown beside a plain `cp` of the same file.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/birthday_table.h"
+#include "app/dates.h"
+#include "entry/browse.h"
+#include "entry/dialogs.h"
+#include "platform/headless_console.h"
+#include "toolkit/colour.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kalendici;
+
+// Tables made once by the table script, one per size, removed at the end of the run.
+class MadeTables {
+public:
+    ~MadeTables() {
+        std::error_code ignored;
+        for (const auto& [people, file] : files_) fs::remove_all(file.parent_path(), ignored);
+    }
+    const fs::path& of(int people) {
+        const auto found = files_.find(people);
+        if (found != files_.end()) return found->second;
+        const fs::path directory = fs::temp_directory_path() / ("kalendici-dialogs-bench-" +
+                                                                std::to_string(::getpid()) + "-" + std::to_string(people));
+        const std::string command = "python3 " KALENDICI_SOURCE_DIR "/bench/make_birthday_table.py " +
+                                    std::to_string(people) + " " + directory.string();
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("could not make the table: " + command);
+        return files_.emplace(people, directory / app::kTableFileName).first->second;
+    }
+
+private:
+    std::map<int, fs::path> files_;
+};
+
+const fs::path& made_table(int people) {
+    static MadeTables made;
+    return made.of(people);
+}
+
+// The entry mode's state over a fresh copy of the table: the table open and ordered, the
+// browse over it as UNOS configures it.
+class Session {
+public:
+    explicit Session(int people)
+        : directory_(made_table(people).parent_path() / ("session-" + std::to_string(++sessions_))) {
+        fs::create_directories(directory_);
+        fs::copy_file(made_table(people), directory_ / app::kTableFileName);
+        toolkit::SETBLINK(console_, false);
+        console_.set_local_time({2026, 4, 15, 3, 10, 0, 0});
+        table_.emplace(app::BirthdayTable::open_and_order(directory_));
+        browse_.emplace(console_, table_->table(), 5, 17, 18, 64);
+        browse_->ADDCOLUMN("Ime", [this] { return std::string(table_->name()); });
+        browse_->ADDCOLUMN("Datum", [this] {
+            return app::DTOC(table_->birth_date(), app::DateFormat::day_month_year);
+        });
+        browse_->HEADSEP(0xC4);
+        browse_->FREEZE(1);
+        browse_->REFRESHALL();
+        browse_->COLORSPEC("N/W,N/RG");
+        state_.emplace(entry::EntryState{console_, *table_, *browse_, 1});
+        redraw();
+    }
+    ~Session() {
+        state_.reset();
+        browse_.reset();
+        table_.reset();
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+    }
+
+    // Types the keys, then runs the dialog and the redraw of the list after it.
+    template <typename Dialog>
+    void run(const std::string& keys, Dialog dialog) {
+        console_.type_text(keys);
+        dialog(*state_);
+        redraw();
+    }
+
+    app::BirthdayTable& table() { return *table_; }
+    fs::path file() const { return directory_ / app::kTableFileName; }
+
+private:
+    void redraw() {
+        while (!browse_->STABILIZE()) {
+        }
+    }
+
+    static inline int sessions_ = 0;
+    fs::path directory_;
+    platform::HeadlessConsole console_;
+    std::optional<app::BirthdayTable> table_;
+    std::optional<entry::Browse> browse_;
+    std::optional<entry::EntryState> state_;
+};
+
+void BM_AddDialog(benchmark::State& state) {
+    Session session(static_cast<int>(state.range(0)));
+    long added = 0;
+    for (auto _ : state) session.run("Novi Clan " + std::to_string(++added) + "\r150310", entry::DOD);
+    state.counters["records"] = session.table().table().record_count();
+}
+
+void BM_FindDialogNotFound(benchmark::State& state) {
+    Session session(static_cast<int>(state.range(0)));
+    for (auto _ : state) session.run("Nitko Nikakav\r", entry::POTRAGA);
+}
+
+// The highlighted person is deleted; one more is added, untimed, to keep the table's size.
+void BM_DeleteDialog(benchmark::State& state) {
+    Session session(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        session.run("d", entry::BRISANJE);
+        state.PauseTiming();
+        session.table().add("Zamjena", app::CTOD("01.07.1990", app::DateFormat::day_month_year));
+        state.ResumeTiming();
+    }
+    state.counters["records"] = session.table().table().record_count();
+}
+
+// What copying the table file costs with the system's own tool, for scale beside the delete.
+void BM_CpOfTheTableFile(benchmark::State& state) {
+    Session session(static_cast<int>(state.range(0)));
+    const std::string command = "cp " + session.file().string() + " " + session.file().string() + ".copy";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+}
+
+BENCHMARK(BM_AddDialog)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindDialogNotFound)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteDialog)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpOfTheTableFile)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
