@@ -1,0 +1,15 @@
+// The console the standard streams call for: the terminal backend when standard input and
+// output are a terminal, else the snapshot backend.
+#pragma once
+
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/runtime_options.h"
+
+namespace kalendici::platform {
+
+std::unique_ptr<Console> open_console(const RuntimeOptions& options);
+bool output_is_terminal();
+
+}  // namespace kalendici::platform

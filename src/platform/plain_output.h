@@ -1,0 +1,16 @@
+// Plain-console output (the help text, the start-up messages): code page 437 bytes, written as
+// UTF-8 when the locale's character set is UTF-8 and as the raw bytes otherwise.
+#pragma once
+
+#include <string_view>
+
+namespace kalendici::platform {
+
+// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) has UTF-8 as its
+// character set. The process's own locale is left as it is.
+bool locale_uses_utf8();
+
+// The line end as given, then the text.
+void write_plain_text(int fd, bool utf8, std::string_view line_end, std::string_view text);
+
+}  // namespace kalendici::platform
