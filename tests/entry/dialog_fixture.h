@@ -16,6 +16,7 @@
 #include "app/birthday_table.h"
 #include "app/dates.h"
 #include "entry/browse.h"
+#include "entry/entry_session.h"
 #include "entry/entry_state.h"
 #include "entry/people_on_disk.h"
 #include "platform/headless_console.h"
@@ -42,7 +43,7 @@ struct Cells {
 
 // Each time a dialog waits with nothing typed, the next step looks at the screen and types
 // what the user types next; returning false lets a timed wait run out.
-using UserStep = std::function<bool(platform::HeadlessConsole&)>;
+using DialogStep = std::function<bool(platform::HeadlessConsole&)>;
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -73,7 +74,7 @@ protected:
 
     // Runs the steps at the waits that find nothing typed, in order; a wait beyond the last
     // step ends the input.
-    void user(std::vector<UserStep> steps) {
+    void user(std::vector<DialogStep> steps) {
         console.on_idle([steps = std::move(steps), next = std::size_t{0}](platform::HeadlessConsole& c) mutable {
             return next < steps.size() && steps[next++](c);
         });
@@ -100,12 +101,7 @@ protected:
         return {name, iso(table->birth_date())};
     }
 
-    std::string codes(int row, int first, int last) const {
-        std::string text;
-        for (int column = first; column <= last; ++column)
-            text.push_back(static_cast<char>(console.screen().cell(row, column).code));
-        return text;
-    }
+    std::string codes(int row, int first, int last) const { return entry::codes(console.screen(), row, first, last); }
 
     std::uint8_t attribute_of(std::string_view colour) const {
         return toolkit::read_colour_entry(colour, false)->attribute();
