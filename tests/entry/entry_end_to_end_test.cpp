@@ -104,6 +104,7 @@ TEST(EntryEndToEnd, AddFindDeleteAndLeave) {
     terminal.send("MAR Enter");
     terminal.wait_until([&] { return !terminal.screen_has("Tra\u017eenje") && terminal.row_has(kFirstDataRow, "Marko Horvat"); },
                         "the person found on the first data row");
+    EXPECT_EQ(people_on_disk(), (std::vector<Person>{kSeed, kMarko}));
 
     // Delete: "DA" chosen with the arrow, confirmed with Enter.
     terminal.send("b");
