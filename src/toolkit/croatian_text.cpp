@@ -24,28 +24,33 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "srpnja",   "kolovoza", "rujna",    "listopada", "studenoga", "prosinca",
 };
 
-// Trailing spaces go first, then the leading run of spaces, tabs, carriage returns and line feeds.
-std::string trim(std::string text) {
+// Trailing spaces go first, then the leading run of spaces, tabs, carriage returns and line
+// feeds. Case mapping leaves these bytes alone, so trimming before or after it is the same.
+std::string_view trimmed(std::string_view text) {
     const std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
+    text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
     const std::size_t first = text.find_first_not_of(" \t\r\n");
-    text.erase(0, first == std::string::npos ? text.size() : first);
-    return text;
+    return text.substr(first == std::string_view::npos ? text.size() : first);
 }
 
-// The plain case mapping touches only a..z / A..Z; the Croatian pairs are mapped afterwards.
-std::string convert_case(std::string_view text, bool to_upper) {
+// The plain case mapping touches only a..z / A..Z; the Croatian pairs are mapped besides.
+char upper_byte(char character) {
+    if (character >= 'a' && character <= 'z') return static_cast<char>(character - 0x20);
+    for (const auto& [small, capital] : kLetterPairs)
+        if (character == small) return capital;
+    return character;
+}
+
+char lower_byte(char character) {
+    if (character >= 'A' && character <= 'Z') return static_cast<char>(character + 0x20);
+    for (const auto& [small, capital] : kLetterPairs)
+        if (character == capital) return small;
+    return character;
+}
+
+std::string mapped(std::string_view text, char (*map)(char)) {
     std::string result(text);
-    for (char& character : result) {
-        if (to_upper && character >= 'a' && character <= 'z') character = static_cast<char>(character - 0x20);
-        if (!to_upper && character >= 'A' && character <= 'Z') character = static_cast<char>(character + 0x20);
-    }
-    result = trim(std::move(result));
-    for (char& character : result)
-        for (const auto& [small, capital] : kLetterPairs) {
-            if (to_upper && character == small) character = capital;
-            if (!to_upper && character == capital) character = small;
-        }
+    for (char& character : result) character = map(character);
     return result;
 }
 
@@ -57,9 +62,21 @@ std::string capitalise_after(const std::string& text, std::size_t prefix) {
 
 }  // namespace
 
-std::string CROUPPER(std::string_view text) { return convert_case(text, true); }
+std::string CROUPPER(std::string_view text) { return mapped(trimmed(text), upper_byte); }
 
-std::string CROLOWER(std::string_view text) { return convert_case(text, false); }
+std::string CROLOWER(std::string_view text) { return mapped(trimmed(text), lower_byte); }
+
+bool croupper_begins_with(std::string_view text, std::string_view upper_prefix) {
+    const std::string_view kept = trimmed(text);
+    if (kept.size() < upper_prefix.size()) return false;
+    for (std::size_t index = 0; index < upper_prefix.size(); ++index)
+        if (upper_byte(kept[index]) != upper_prefix[index]) return false;
+    return true;
+}
+
+bool croupper_equals(std::string_view text, std::string_view upper) {
+    return trimmed(text).size() == upper.size() && croupper_begins_with(text, upper);
+}
 
 std::string HRTOKUPP(std::string_view text) {
     std::string result = capitalise_after(std::string(text), 0);

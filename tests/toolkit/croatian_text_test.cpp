@@ -34,6 +34,17 @@ TEST(CroUpperLower, TrimAndMapTheCroatianLetters) {
     for (const TextCase& c : lower) EXPECT_EQ(CROLOWER(c.input), c.expected) << c.input;
 }
 
+TEST(CroUpperComparison, AgreesWithComparingTheCroupperTexts) {
+    const char* texts[] = {"", " ", "  ana horvat  ", "Ana Horvat", "ANA  HORVAT", "\t{imi}", "[IMI]",
+                           "ana\t", "ana horvatova", "\xE9" "ana", "a"};
+    for (const char* text : texts)
+        for (const char* other : texts) {
+            const std::string upper = CROUPPER(other);
+            EXPECT_EQ(croupper_equals(text, upper), CROUPPER(text) == upper) << text << " / " << other;
+            EXPECT_EQ(croupper_begins_with(text, upper), CROUPPER(text).starts_with(upper)) << text << " / " << other;
+        }
+}
+
 TEST(Hrtokupp, CapitalisesTheFirstTheSecondAndTheLastWord) {
     const TextCase cases[] = {
         {"", ""},
