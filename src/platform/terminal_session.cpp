@@ -30,8 +30,9 @@ SessionState state;
 bool session_open = false;
 
 // Signals whose default action ends the process: the terminal is given back first.
-constexpr std::array<int, 11> kEndingSignals{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT,
-                                             SIGBUS,  SIGFPE, SIGILL,  SIGTRAP, SIGSYS};
+constexpr std::array<int, 19> kEndingSignals{
+    SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL, SIGTRAP,
+    SIGSYS,  SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 // Signals blocked while a handler runs and while the main code switches modes, so that a
 // switch is never cut in half.
 constexpr std::array<int, 7> kSessionSignals{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};

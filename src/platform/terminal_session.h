@@ -1,9 +1,10 @@
 // Taking over the terminal and giving it back exactly as it was found: the terminal modes
 // (termios), the alternate screen, the keypad and cursor keys, bracketed paste, the cursor and
 // the colours. Given back on every way out: leave(), destruction, exit(), a terminating signal
-// (SIGTERM, SIGHUP, SIGQUIT, SIGINT), a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
-// SIGTRAP, SIGSYS; the process then dies of that signal) and a stop (SIGTSTP), after which
-// SIGCONT takes the terminal again and asks for a full redraw.
+// (SIGTERM, SIGHUP, SIGQUIT, SIGINT and every other one whose default ends the process) and a
+// crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL...), after which the process dies of that
+// signal; and around a stop (SIGTSTP), after which SIGCONT takes the terminal again and asks
+// for a full redraw.
 #pragma once
 
 #include <string_view>

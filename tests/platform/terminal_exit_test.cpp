@@ -78,7 +78,7 @@ std::vector<Subject> subjects() {
 }
 
 TEST(TerminalExit, EachSignalGivesTheTerminalBackAsFound) {
-    constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+    constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGUSR1};
     for (const Subject& subject : subjects()) {
         for (const int signal_number : kSignals) {
             SCOPED_TRACE(std::string(subject.name) + ", " + strsignal(signal_number));
@@ -107,6 +107,7 @@ TEST(TerminalExit, EveryOtherWayOutGivesTheTerminalBack) {
     const WayOut ways[] = {
         {"normal end", "q", 0, {false, 0}, ""},
         {"engine error", "e", 0, {false, 1}, "terminal_probe: the table cannot be written\r\n"},
+        {"exit() past the destructors", "x", 0, {false, 4}, ""},
         {"abort inside the program", "a", 0, {true, SIGABRT}, ""},
         {"SIGINT from outside", "", SIGINT, {true, SIGINT}, ""},
     };

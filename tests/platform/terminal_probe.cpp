@@ -1,6 +1,7 @@
 // A small program for the terminal tests: opens the console the standard streams call for,
 // draws "READY" and the code of the last key, and reacts to a few keys: q ends normally, e
-// ends with an engine error, a aborts. Signals come from the test.
+// ends with an engine error, x calls exit(4) past every destructor, a aborts. Signals come
+// from the test.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -32,6 +33,7 @@ int run(Console& console) {
         const int key = console.wait_key(limit);
         if (key == 'q') return 0;
         if (key == 'e') throw std::runtime_error("the table cannot be written");
+        if (key == 'x') std::exit(4);
         if (key == 'a') std::abort();
         draw_last_key(console, key);
     }
