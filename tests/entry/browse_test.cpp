@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/birthday_table.h"
-#include "app/dates.h"
 #include "entry/entry_session.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
@@ -22,12 +21,8 @@ protected:
         write_people(people);
         toolkit::SETBLINK(console, false);
         table.emplace(app::BirthdayTable::open_and_order());
-        TB.emplace(console, table->table(), 5, 17, 18, 64);
-        TB->ADDCOLUMN("Ime", [this] { return std::string(table->name()); });
-        TB->ADDCOLUMN("Datum", [this] { return app::DTOC(table->birth_date(), app::DateFormat::day_month_year); });
-        TB->HEADSEP(0xC4);
-        TB->REFRESHALL();
-        TB->COLORSPEC("N/W,N/RG");
+        TB.emplace(console, table->table(), kListTop, kListLeft, kListBottom, kListRight);
+        set_up_list(*TB, *table);
     }
 
     int stabilize() {

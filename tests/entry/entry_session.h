@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/entry_list.h"
 #include "entry/unos.h"
 #include "platform/headless_console.h"
 #include "reminder/birthday_file.h"
@@ -34,8 +35,6 @@ inline constexpr std::uint8_t kGreyOnBlack = 0x07;          // W/N
 
 inline constexpr int kFirstDataRow = 7;
 inline constexpr int kDataRows = 12;
-inline constexpr int kListLeft = 17;
-inline constexpr int kListRight = 64;
 
 // Person i of a test table: "Osoba 07" born on 8 January, people in birthday order by i.
 inline std::string person_name(int index) {

@@ -1,0 +1,27 @@
+#include "entry/entry_list.h"
+
+#include <string>
+
+#include "app/dates.h"
+
+namespace kalendici::entry {
+
+namespace {
+
+constexpr std::uint8_t kHeadingSeparator = 0xC4;
+constexpr std::string_view kListColours = "N/W,N/RG";
+// The entry mode shows and reads dates as "dd.mm.yy".
+constexpr app::DateFormat kDateFormat = app::DateFormat::day_month_year;
+
+}  // namespace
+
+void set_up_list(Browse& TB, app::BirthdayTable& table) {
+    TB.ADDCOLUMN("Ime", [&table] { return std::string(table.name()); });
+    TB.ADDCOLUMN("Datum", [&table] { return app::DTOC(table.birth_date(), kDateFormat); });
+    TB.HEADSEP(kHeadingSeparator);
+    TB.FREEZE(1);
+    TB.REFRESHALL();
+    TB.COLORSPEC(kListColours);
+}
+
+}  // namespace kalendici::entry
