@@ -37,13 +37,6 @@ bool cursor_in_cell(const ScreenModel& screen, int row, int column) {
 
 }  // namespace
 
-Rgb8 to_rgb8(Rgb63 colour) {
-    const auto widen = [](std::uint8_t component) {
-        return static_cast<std::uint8_t>((component * 255 + 31) / 63);
-    };
-    return {widen(colour.red), widen(colour.green), widen(colour.blue)};
-}
-
 Rgb8 RgbaImage::rgb(int x, int y) const {
     const auto at = static_cast<std::size_t>((y * width + x) * kBytesPerPixel);
     return {pixels[at], pixels[at + 1], pixels[at + 2]};

@@ -17,16 +17,6 @@ inline constexpr int kImageHeight = kRows * kGlyphHeight;
 inline constexpr int kCursorFirstRow = 14;
 inline constexpr int kCursorLastRow = 15;
 
-struct Rgb8 {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    bool operator==(const Rgb8&) const = default;
-};
-
-// A palette component 0..63 widened to 0..255 (255 * c / 63, rounded to nearest).
-Rgb8 to_rgb8(Rgb63 colour);
-
 // Four bytes a pixel (red, green, blue, alpha), rows top to bottom.
 struct RgbaImage {
     int width = 0;

@@ -28,6 +28,13 @@ Palette standard_palette() {
     }};
 }
 
+Rgb8 to_rgb8(Rgb63 colour) {
+    const auto widen = [](std::uint8_t component) {
+        return static_cast<std::uint8_t>((component * 255 + 31) / 63);
+    };
+    return {widen(colour.red), widen(colour.green), widen(colour.blue)};
+}
+
 std::uint8_t ColourPair::attribute() const {
     const bool bit7 = (background & 0x08) != 0 || blink;
     return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |

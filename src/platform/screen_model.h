@@ -29,6 +29,17 @@ struct Rgb63 {
 };
 
 using Palette = std::array<Rgb63, 16>;
+
+// A colour with 8-bit channels, as terminals and pictures take it.
+struct Rgb8 {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const Rgb8&) const = default;
+};
+
+// A palette entry widened to 8-bit channels: 255 * c / 63, rounded to the nearest whole number.
+Rgb8 to_rgb8(Rgb63 colour);
 using GlyphBitmap = std::array<std::uint8_t, kGlyphHeight>;
 
 // The palette of text mode 3.

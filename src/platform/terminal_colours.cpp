@@ -16,10 +16,6 @@ constexpr std::array<Rgb8, 16> kAnsiColours{{
     {85, 85, 255},   {255, 85, 255}, {85, 255, 255}, {255, 255, 255},
 }};
 
-std::uint8_t component_8bit(std::uint8_t component_63) {
-    return static_cast<std::uint8_t>((255 * component_63 + 31) / 63);
-}
-
 int distance(Rgb8 a, Rgb8 b) {
     const int red = a.red - b.red;
     const int green = a.green - b.green;
@@ -45,10 +41,6 @@ void append_number(std::string& out, unsigned value) { out += std::to_string(val
 
 }  // namespace
 
-Rgb8 palette_rgb(Rgb63 entry) {
-    return {component_8bit(entry.red), component_8bit(entry.green), component_8bit(entry.blue)};
-}
-
 Rgb8 xterm256_rgb(int index) {
     if (index < 16) return ansi16_rgb(index);
     if (index >= 232) {
@@ -67,7 +59,7 @@ Rgb8 ansi16_rgb(int index) { return kAnsiColours[static_cast<std::size_t>(index 
 int nearest_ansi16(Rgb8 colour) { return nearest(colour, 0, 15, ansi16_rgb); }
 
 std::uint32_t terminal_colour(ColourDepth depth, Rgb63 entry) {
-    const Rgb8 rgb = palette_rgb(entry);
+    const Rgb8 rgb = to_rgb8(entry);
     switch (depth) {
         case ColourDepth::indexed256: return static_cast<std::uint32_t>(nearest_xterm256(rgb));
         case ColourDepth::ansi16: return static_cast<std::uint32_t>(nearest_ansi16(rgb));

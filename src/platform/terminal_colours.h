@@ -10,16 +10,6 @@
 
 namespace kalendici::platform {
 
-struct Rgb8 {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    bool operator==(const Rgb8&) const = default;
-};
-
-// 255 × c / 63, rounded to the nearest whole number.
-Rgb8 palette_rgb(Rgb63 entry);
-
 // The xterm 256-colour table from index 16 on: the 6×6×6 cube and the 24 greys. Indexes 0..15
 // are left out of the search: their shades differ from terminal to terminal.
 Rgb8 xterm256_rgb(int index);

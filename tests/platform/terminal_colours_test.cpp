@@ -19,8 +19,8 @@ TEST(TerminalColours, PaletteComponentsBecome8BitRounded) {
     constexpr ComponentCase cases[] = {{0, 0},    {1, 4},    {5, 20},   {21, 85},  {30, 121}, {32, 130},
                                        {38, 154}, {42, 170}, {45, 182}, {55, 223}, {63, 255}};
     for (const ComponentCase& c : cases) {
-        EXPECT_EQ(palette_rgb({c.component, 0, 0}), (Rgb8{c.expected, 0, 0})) << int{c.component};
-        EXPECT_EQ(palette_rgb({0, c.component, c.component}), (Rgb8{0, c.expected, c.expected}));
+        EXPECT_EQ(to_rgb8({c.component, 0, 0}), (Rgb8{c.expected, 0, 0})) << int{c.component};
+        EXPECT_EQ(to_rgb8({0, c.component, c.component}), (Rgb8{0, c.expected, c.expected}));
     }
 }
 
@@ -45,7 +45,7 @@ TEST(TerminalColours, Nearest256IsTheClosestOfTheCubeAndGreys) {
     for (int value = 0; value < 64 * 64 * 64; value += 97) {
         const Rgb63 entry{static_cast<std::uint8_t>(value / 4096), static_cast<std::uint8_t>(value / 64 % 64),
                           static_cast<std::uint8_t>(value % 64)};
-        const Rgb8 colour = palette_rgb(entry);
+        const Rgb8 colour = to_rgb8(entry);
         const int chosen = nearest_xterm256(colour);
         ASSERT_GE(chosen, 16);
         ASSERT_LE(chosen, 255);
@@ -88,8 +88,8 @@ TEST(TerminalColours, KnownColoursFindTheirTerminalColours) {
     };
     for (const KnownCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(nearest_xterm256(palette_rgb(c.entry)), c.xterm256);
-        EXPECT_EQ(nearest_ansi16(palette_rgb(c.entry)), c.ansi16);
+        EXPECT_EQ(nearest_xterm256(to_rgb8(c.entry)), c.xterm256);
+        EXPECT_EQ(nearest_ansi16(to_rgb8(c.entry)), c.ansi16);
     }
 }
 

@@ -25,7 +25,7 @@ struct TerminalColour {
 };
 
 TerminalColour wanted_colour(ColourDepth depth, Rgb63 entry) {
-    const Rgb8 exact = palette_rgb(entry);
+    const Rgb8 exact = to_rgb8(entry);
     if (depth == ColourDepth::indexed256) return {nearest_xterm256(exact), {}};
     if (depth == ColourDepth::ansi16) return {nearest_ansi16(exact), ansi16_rgb(nearest_ansi16(exact))};
     return {-1, exact};
