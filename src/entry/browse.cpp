@@ -1,6 +1,8 @@
 #include "entry/browse.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "toolkit/colour.h"
 
@@ -109,6 +111,7 @@ struct Browse::State {
 
     // Moves the data rows up (by +1) or down (by -1) by one row, their pending marks with them.
     void scroll(int by) {
+        if (data_rows == 0) return;
         platform::ScreenModel& screen = console.screen();
         const int last = data_rows - 1;
         auto copy_row = [&](int to, int from) {
