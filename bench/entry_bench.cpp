@@ -70,9 +70,9 @@ void BM_FirstCompleteList(benchmark::State& state) {
 }
 
 // The list over the table as UNOS sets it up, drawn, with a terminal that shows it.
-class ListSession {
+class ShownList {
 public:
-    explicit ListSession(int people) : table_(app::BirthdayTable::open_and_order(table_directory(people))) {
+    explicit ShownList(int people) : table_(app::BirthdayTable::open_and_order(table_directory(people))) {
         toolkit::SETBLINK(console_, false);
         TB_.emplace(console_, table_.table(), entry::kListTop, entry::kListLeft, entry::kListBottom, entry::kListRight);
         entry::set_up_list(*TB_, table_);
@@ -106,15 +106,15 @@ private:
 
 // `times` presses of a key after the list was brought to its starting place by `from`.
 void keys(benchmark::State& state, void (entry::Browse::*from)(), void (entry::Browse::*move)(), int times) {
-    ListSession session(static_cast<int>(state.range(0)));
+    ShownList list(static_cast<int>(state.range(0)));
     std::size_t terminal_bytes = 0;
     for (auto _ : state) {
-        (session.TB().*from)();
-        session.stabilize();
-        session.show();
+        (list.TB().*from)();
+        list.stabilize();
+        list.show();
         terminal_bytes = 0;
         Clock::duration spent{};
-        for (int press = 0; press < times; ++press) spent += session.key(move, terminal_bytes);
+        for (int press = 0; press < times; ++press) spent += list.key(move, terminal_bytes);
         state.SetIterationTime(std::chrono::duration<double>(spent).count());
     }
     state.counters["terminal_bytes"] = static_cast<double>(terminal_bytes);

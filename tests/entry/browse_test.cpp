@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/birthday_table.h"
-#include "entry/entry_session.h"
+#include "entry/entry_mode_fixture.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/entry_session.h"
+#include "entry/entry_mode_fixture.h"
 
 namespace kalendici::entry {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/birthday_table.h"
-#include "entry/entry_session.h"
+#include "entry/entry_mode_fixture.h"
 #include "entry/menu_bar.h"
 #include "platform/dbf_table.h"
 #include "platform/table_files.h"

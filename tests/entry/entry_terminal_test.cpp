@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/peer_programs.h"
-#include "entry/entry_session.h"
+#include "entry/entry_mode_fixture.h"
 #include "platform/table_files.h"
 
 namespace kalendici::entry {
