@@ -88,14 +88,16 @@ void ensure_table(const std::filesystem::path& directory) {
 }
 
 // The day and month in the year 1900: what the key text "dd.mm" of the date reads back as.
-int ordering_key(std::int32_t birth_date) {
+int ordering_key(const platform::CivilDate& birth_date) {
     // Days of 1900 (not a leap year) before the first of each month.
     static constexpr std::array<int, 12> kDaysBefore = {0,   31,  59,  90,  120, 151,
                                                         181, 212, 243, 273, 304, 334};
-    if (birth_date == 0) return 0;
-    const platform::CivilDate date = platform::civil_date(birth_date);
-    if (date.month == 2 && date.day == 29) return 0;
-    return kDaysBefore[static_cast<std::size_t>(date.month - 1)] + date.day;
+    if (birth_date.month == 0 || (birth_date.month == 2 && birth_date.day == 29)) return 0;
+    return kDaysBefore[static_cast<std::size_t>(birth_date.month - 1)] + birth_date.day;
+}
+
+int ordering_key(std::int32_t birth_date) {
+    return birth_date == 0 ? 0 : ordering_key(platform::civil_date(birth_date));
 }
 
 BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
@@ -107,7 +109,7 @@ BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directo
     const int date_field = bind_field(table, "DATUM", 'D', 8);
     table.build_index(
         [date_field](const DbfTable& t, std::uint32_t record) {
-            return ordering_key(t.date(record, date_field));
+            return ordering_key(t.date_parts(record, date_field));
         },
         kOrderingKeyValues);
     return BirthdayTable(std::move(table), name_field, date_field);

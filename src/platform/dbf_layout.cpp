@@ -228,18 +228,23 @@ bool encode_date(std::int32_t julian, char* out) {
     return true;
 }
 
-std::int32_t decode_date(std::string_view bytes) {
-    if (bytes.size() != kDateWidth) return 0;
+CivilDate decode_civil_date(std::string_view bytes) {
+    if (bytes.size() != kDateWidth) return {};
     int digits[kDateWidth];
     for (std::size_t i = 0; i < kDateWidth; ++i) {
-        if (bytes[i] < '0' || bytes[i] > '9') return 0;
+        if (bytes[i] < '0' || bytes[i] > '9') return {};
         digits[i] = bytes[i] - '0';
     }
     const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
     const int month = digits[4] * 10 + digits[5];
     const int day = digits[6] * 10 + digits[7];
-    if (year < 1 || day < 1 || day > days_in_month(year, month)) return 0;
-    return julian_day(year, month, day);
+    if (year < 1 || day < 1 || day > days_in_month(year, month)) return {};
+    return {year, month, day};
+}
+
+std::int32_t decode_date(std::string_view bytes) {
+    const CivilDate date = decode_civil_date(bytes);
+    return date.year == 0 ? 0 : julian_day(date.year, date.month, date.day);
 }
 
 }  // namespace kalendici::platform::dbf

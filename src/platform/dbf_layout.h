@@ -56,6 +56,8 @@ void put_record_count(std::uint8_t* header, std::uint32_t count);
 // Years from 1 to 9999 can be written; decode answers 0 for anything that is not such a date.
 bool encode_date(std::int32_t julian, char* out);
 std::int32_t decode_date(std::string_view bytes);
+// The same date as its year, month and day; all three 0 for the empty date.
+CivilDate decode_civil_date(std::string_view bytes);
 
 // Names compare without regard to case; stored names may end in blanks.
 bool same_field_name(std::string_view stored, std::string_view wanted);

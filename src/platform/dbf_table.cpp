@@ -23,38 +23,91 @@ namespace io = table_file_io;
 namespace {
 
 // The record area: grows like a vector, but is not cleared before the file is read into it.
-// A large area is asked for in huge pages: touching 45 MB in 4 KB pages costs more than the
-// read itself.
+// A large table is mapped from the file instead of read: its pages come straight from the page
+// cache, copied only where the program changes them, so opening costs no clearing and no copy.
+// A large area that must be allocated is asked for in huge pages: touching 45 MB in 4 KB pages
+// costs more than filling it.
 class ByteBuffer {
 public:
+    static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
     void allocate(std::size_t size) {
-        data_ = std::make_unique_for_overwrite<char[]>(size);
+        mapping_.reset();
+        heap_ = std::make_unique_for_overwrite<char[]>(size);
+        data_ = heap_.get();
         size_ = capacity_ = size;
         constexpr std::size_t kHugePage = std::size_t{2} << 20;
         if (size >= 4 * kHugePage) {
-            const auto start = reinterpret_cast<std::uintptr_t>(data_.get());
+            const auto start = reinterpret_cast<std::uintptr_t>(data_);
             const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
             const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
             ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
         }
     }
+    // The file's bytes from `offset` on, mapped privately; false when the system refuses, and
+    // the caller reads them instead.
+    bool map_file(int fd, std::uint64_t offset, std::size_t size) {
+        const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        const std::uint64_t start = offset / page * page;
+        const std::size_t length = size + static_cast<std::size_t>(offset - start);
+        // Populated read-only, so that the pages are shared rather than copied; writing is allowed
+        // afterwards, and copies only the pages it touches.
+        void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
+        if (base == MAP_FAILED) return false;
+        if (::mprotect(base, length, PROT_READ | PROT_WRITE) != 0) {
+            ::munmap(base, length);
+            return false;
+        }
+        heap_.reset();
+        mapping_ = Mapping(base, length);
+        data_ = static_cast<char*>(base) + (offset - start);
+        size_ = capacity_ = size;
+        return true;
+    }
     void append(const char* bytes, std::size_t count) {
         if (size_ + count > capacity_) {
             const std::size_t capacity = std::max({size_ + count, capacity_ * 2, std::size_t{4096}});
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-            data_ = std::move(grown);
+            if (size_ > 0) std::memcpy(grown.get(), data_, size_);
+            heap_ = std::move(grown);
+            mapping_.reset();
+            data_ = heap_.get();
             capacity_ = capacity;
         }
-        std::memcpy(data_.get() + size_, bytes, count);
+        std::memcpy(data_ + size_, bytes, count);
         size_ += count;
     }
-    char* data() { return data_.get(); }
-    const char* data() const { return data_.get(); }
+    char* data() { return data_; }
+    const char* data() const { return data_; }
     std::size_t size() const { return size_; }
 
 private:
-    std::unique_ptr<char[]> data_;
+    class Mapping {
+    public:
+        Mapping() = default;
+        Mapping(void* base, std::size_t length) : base_(base), length_(length) {}
+        Mapping(Mapping&& other) noexcept { *this = std::move(other); }
+        Mapping& operator=(Mapping&& other) noexcept {
+            reset();
+            std::swap(base_, other.base_);
+            std::swap(length_, other.length_);
+            return *this;
+        }
+        ~Mapping() { reset(); }
+        void reset() {
+            if (base_ != nullptr) ::munmap(base_, length_);
+            base_ = nullptr;
+            length_ = 0;
+        }
+
+    private:
+        void* base_ = nullptr;
+        std::size_t length_ = 0;
+    };
+
+    std::unique_ptr<char[]> heap_;
+    Mapping mapping_;
+    char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
@@ -193,9 +246,11 @@ void read_table(State& s) {
     // after the counted records is not part of the table (it is what an append leaves when it
     // is cut short before it writes the header).
     const std::size_t area = std::size_t{s.count()} * s.record_length();
-    s.records.allocate(area);
-    if (int error = io::read_all(s.fd.get(), s.records.data(), area, header_length)) {
-        refuse(s.name, "cannot be read", error);
+    if (area < ByteBuffer::kMapFrom || !s.records.map_file(s.fd.get(), header_length, area)) {
+        s.records.allocate(area);
+        if (int error = io::read_all(s.fd.get(), s.records.data(), area, header_length)) {
+            refuse(s.name, "cannot be read", error);
+        }
     }
     s.blank.assign(s.record_length(), ' ');
 }
@@ -223,16 +278,16 @@ void natural_order(State& s) {
     }
 }
 
-// Stable counting sort of the records not marked deleted by their keys.
-void sorted_order(State& s) {
-    std::vector<std::uint32_t> starts(static_cast<std::size_t>(s.key_values) + 1, 0);
-    for (std::uint32_t r = 0; r < s.count(); ++r) {
-        if (s.record(r)[0] != dbf::kDeletedFlag) ++starts[s.keys[r] + 1];
-    }
+// Stable counting sort of the records by bucket: a record's key, or key_values for a record
+// marked deleted, which stays out of the order. The buckets are worked out beforehand, in the
+// same pass as the keys, so that sorting does not read the records again.
+void sorted_order(State& s, const std::vector<std::uint32_t>& buckets) {
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(s.key_values) + 2, 0);
+    for (const std::uint32_t bucket : buckets) ++starts[bucket + 1];
     for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-    s.order.assign(starts.back(), 0);
-    for (std::uint32_t r = 0; r < s.count(); ++r) {
-        if (s.record(r)[0] != dbf::kDeletedFlag) s.order[starts[s.keys[r]]++] = r;
+    s.order.resize(starts[static_cast<std::size_t>(s.key_values)]);
+    for (std::uint32_t r = 0; r < buckets.size(); ++r) {
+        if (buckets[r] != static_cast<std::uint32_t>(s.key_values)) s.order[starts[buckets[r]]++] = r;
     }
 }
 
@@ -409,6 +464,7 @@ void DbfTable::build_index(KeyFunction key, int key_values) {
     State& s = open_state();
     if (key_values <= 0) throw std::invalid_argument("an index needs at least one key value");
     std::vector<std::uint32_t> keys(s.count());
+    std::vector<std::uint32_t> buckets(s.count());
     for (std::uint32_t r = 0; r < s.count(); ++r) {
         const int k = key(*this, r + 1);
         if (k < 0 || k >= key_values) {
@@ -416,12 +472,13 @@ void DbfTable::build_index(KeyFunction key, int key_values) {
                                     std::to_string(key_values - 1));
         }
         keys[r] = static_cast<std::uint32_t>(k);
+        buckets[r] = s.record(r)[0] == dbf::kDeletedFlag ? static_cast<std::uint32_t>(key_values) : keys[r];
     }
     s.key = std::move(key);
     s.key_values = key_values;
     s.keys = std::move(keys);
     s.indexed = true;
-    sorted_order(s);
+    sorted_order(s, buckets);
     go_top();
 }
 
@@ -538,6 +595,10 @@ std::string_view DbfTable::bytes(int field) const {
 }
 
 std::int32_t DbfTable::date(int field) const { return dbf::decode_date(bytes(field)); }
+
+CivilDate DbfTable::date_parts(std::uint32_t record, int field) const {
+    return dbf::decode_civil_date(bytes(record, field));
+}
 
 void DbfTable::append(std::span<const FieldValue> values) {
     State& s = open_state();
@@ -676,7 +737,7 @@ void DbfTable::pack() {
     s.file_size = s.header.size() + s.records.size() + 1;
     s.keys = std::move(keys);
     if (s.indexed) {
-        sorted_order(s);
+        sorted_order(s, s.keys);  // a packed table has no deleted records
     } else {
         natural_order(s);
     }

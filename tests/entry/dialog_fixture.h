@@ -16,7 +16,7 @@
 #include "app/birthday_table.h"
 #include "app/dates.h"
 #include "entry/browse.h"
-#include "entry/entry_session.h"
+#include "entry/entry_mode_fixture.h"
 #include "entry/entry_state.h"
 #include "entry/people_on_disk.h"
 #include "platform/headless_console.h"
