@@ -43,10 +43,10 @@ int bind_field(const DbfTable& table, std::string_view name, char type, int widt
     if (field < 0) {
         throw TableError(file + " is not a birthday table: it has no field " + std::string(name));
     }
-    const FieldSpec& spec = table.fields()[static_cast<std::size_t>(field)];
-    if (spec.type != type || spec.width != width) {
+    const FieldSpec& declared = table.fields()[static_cast<std::size_t>(field)];
+    if (declared.type != type || declared.width != width) {
         throw TableError(file + " is not a birthday table: its field " + std::string(name) +
-                         " is " + describe(spec.type, spec.width) + ", not " +
+                         " is " + describe(declared.type, declared.width) + ", not " +
                          describe(type, width));
     }
     return field;

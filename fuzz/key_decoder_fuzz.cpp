@@ -1,0 +1,38 @@
+// The key decoder on any bytes: every key it answers is a key code of 1..255, and bytes that
+// arrive in two pieces decode to the same keys as the same bytes in one piece. The first byte
+// chooses where the rest is cut.
+// fuzz-sources: src/platform/key_decoder.cpp src/platform/typed_character.cpp src/platform/cp437.cpp
+// fuzz-options: -max_len=256
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+
+using kalendici::platform::KeyDecoder;
+
+namespace {
+
+std::deque<int> decode(std::string_view first, std::string_view second) {
+    KeyDecoder decoder;
+    std::deque<int> keys;
+    decoder.feed(first, keys);
+    decoder.feed(second, keys);
+    decoder.flush(keys);
+    if (decoder.waiting()) std::abort();
+    return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::size_t cut = data[0] % (bytes.size() + 1);
+    const std::deque<int> whole = decode(bytes, {});
+    for (const int key : whole)
+        if (key < 1 || key > 255) std::abort();
+    if (decode(bytes.substr(0, cut), bytes.substr(cut)) != whole) std::abort();
+    return 0;
+}
