@@ -5,21 +5,19 @@
 #include <string>
 
 #include "app/birthday_table.h"
-#include "platform/video_kit.h"
 #include "reminder/birthday_selection.h"
 #include "reminder/reminder_layout.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
 #include "toolkit/croatian_text.h"
 #include "toolkit/frames.h"
-#include "toolkit/glyphs.h"
+#include "toolkit/screen_mode.h"
 
 namespace kalendici::reminder {
 
 namespace {
 
 constexpr double kWaitSeconds = 12;
-constexpr int kTextMode = 3;
 
 // BRDANA without blanks, with the decimals its parameter had: "7", "28", "7.5".
 std::string window_text(const UpcomingWindow& BRDANA) {
@@ -115,27 +113,11 @@ private:
     const std::string upcoming_heading_;
 };
 
-void set_up_screen(platform::Console& console) {
-    toolkit::clear_screen(console);
-    // The date format "dd.mm.yy" and numbers without decimals are the selection's own.
-    toolkit::set_cursor_visible(console, false);
-    toolkit::SETBLINK(console, false);
-    toolkit::FUNKCIJE();
-    toolkit::AUXFONT(console);
-    toolkit::PALETA(console);
-}
-
-void shut_down_screen(platform::Console& console) {
-    toolkit::set_colour(console, "W/N");
-    toolkit::clear_screen(console);
-    platform::FONTRESET(console);
-    platform::SWSETVMODE(console, kTextMode);
-}
-
 }  // namespace
 
 void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
-    set_up_screen(console);
+    // The date format "dd.mm.yy" and numbers without decimals are the selection's own.
+    toolkit::enter_screen_mode(console);
     app::BirthdayTable table = app::BirthdayTable::open_and_order();
 
     // Date and time are read once; the screen does not follow the clock.
@@ -145,7 +127,7 @@ void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
     select_birthdays(table, now, BRDANA.days, panel);
 
     console.wait_key(kWaitSeconds);
-    shut_down_screen(console);
+    toolkit::leave_screen_mode(console);
 }
 
 }  // namespace kalendici::reminder
