@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/dates.h"
-#include "app/peer_programs.h"
+#include "support/peer_programs.h"
 #include "platform/julian_day.h"
-#include "platform/table_files.h"
+#include "support/table_files.h"
 #include "support/current_directory.h"
 
 namespace kalendici::app {

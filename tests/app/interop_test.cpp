@@ -13,9 +13,9 @@
 
 #include "app/birthday_table.h"
 #include "app/dates.h"
-#include "app/peer_programs.h"
+#include "support/peer_programs.h"
 #include "platform/julian_day.h"
-#include "platform/table_files.h"
+#include "support/table_files.h"
 #include "support/current_directory.h"
 
 namespace kalendici::app {

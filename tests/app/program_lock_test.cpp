@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "app/birthday_table.h"
-#include "app/peer_programs.h"
+#include "support/peer_programs.h"
 #include "app/pty_program.h"
-#include "platform/table_files.h"
+#include "support/table_files.h"
 #include "support/current_directory.h"
 
 namespace kalendici::app {

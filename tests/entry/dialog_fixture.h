@@ -21,7 +21,7 @@
 #include "entry/people_on_disk.h"
 #include "platform/headless_console.h"
 #include "platform/julian_day.h"
-#include "reminder/birthday_file.h"
+#include "support/birthday_file.h"
 #include "support/current_directory.h"
 #include "toolkit/colour.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/peer_programs.h"
+#include "support/peer_programs.h"
 #include "entry/people_on_disk.h"
 #include "support/current_directory.h"
 

@@ -15,7 +15,7 @@
 #include "entry/entry_list.h"
 #include "entry/unos.h"
 #include "platform/headless_console.h"
-#include "reminder/birthday_file.h"
+#include "support/birthday_file.h"
 #include "support/current_directory.h"
 
 namespace kalendici::entry {

@@ -10,8 +10,8 @@
 #include "entry/entry_mode_fixture.h"
 #include "entry/menu_bar.h"
 #include "platform/dbf_table.h"
-#include "platform/table_files.h"
-#include "reminder/birthday_file.h"
+#include "support/table_files.h"
+#include "support/birthday_file.h"
 #include "toolkit/colour.h"
 
 namespace kalendici::entry {

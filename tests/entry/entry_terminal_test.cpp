@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/peer_programs.h"
+#include "support/peer_programs.h"
 #include "entry/entry_mode_fixture.h"
-#include "platform/table_files.h"
+#include "support/table_files.h"
 
 namespace kalendici::entry {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/birthday_table.h"
-#include "app/peer_programs.h"
+#include "support/peer_programs.h"
 
 namespace kalendici::entry {
 

@@ -18,7 +18,7 @@
 
 #include "platform/child_process.h"
 #include "platform/julian_day.h"
-#include "platform/table_files.h"
+#include "support/table_files.h"
 #include "support/current_directory.h"
 
 namespace kalendici::platform {

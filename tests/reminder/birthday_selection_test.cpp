@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reminder/birthday_file.h"
+#include "support/birthday_file.h"
 #include "support/current_directory.h"
 
 namespace kalendici::reminder {

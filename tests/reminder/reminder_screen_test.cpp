@@ -9,7 +9,7 @@
 
 #include "platform/dbf_table.h"
 #include "platform/headless_console.h"
-#include "reminder/birthday_file.h"
+#include "support/birthday_file.h"
 #include "reminder/expected_panel.h"
 #include "support/current_directory.h"
 

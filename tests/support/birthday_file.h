@@ -1,4 +1,4 @@
-// Small birthday tables for the reminder's tests, written as real dBASE files.
+// Small birthday tables for the screen tests, written as real dBASE files.
 #pragma once
 
 #include <array>
