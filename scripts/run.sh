@@ -9,7 +9,7 @@ require_packages cmake g++ make libpng-dev zlib1g-dev
 
 log="$build_dir.log"
 mkdir -p "$build_dir"
-if ! { cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release &&
+if ! { cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKALENDICI_STATIC_PROGRAM=ON &&
        cmake --build "$build_dir" -j"$(nproc)" --target kalendic; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "The build failed; its output is above and in $log" >&2
