@@ -295,3 +295,42 @@ TEST(RendererContent, NamesWithControlBytesNeverReachTheTerminalAsControls) {
 
 }  // namespace
 }  // namespace kalendici::platform
+
+namespace kalendici::platform {
+namespace {
+
+// The exact bytes for a few cells after a first frame: the character of each code comes in
+// UTF-8 by the font in force, a control byte from a name as its PC glyph, in 24-bit colour.
+TEST(RendererBytes, FewCellsAreSentAsTheirCharactersAndColours) {
+    struct ByteCase {
+        std::uint8_t code;
+        bool custom_font;
+        const char* utf8;
+    };
+    const ByteCase cases[] = {
+        {0x7C, true, "\xC4\x91"},           // đ under the custom set
+        {0x7C, false, "|"},                 // the standard vertical line
+        {0xCA, true, "\xE2\x96\x95"},       // U+2595, the right edge
+        {0xCA, false, "\xE2\x95\xA9"},      // U+2569 in the standard font
+        {0x1B, false, "\xE2\x86\x90"},      // ESC from a name: U+2190
+        {0x9B, false, "\xC2\xA2"},          // a C1 code from a name: CP437's cent sign
+    };
+    for (const ByteCase& c : cases) {
+        ScreenModel screen;
+        screen.set_cursor_visible(false);
+        if (c.custom_font) {
+            const GlyphBitmap bitmap{};
+            screen.load_glyphs(c.code, std::span(&bitmap, 1));
+        }
+        TerminalRenderer renderer(ColourDepth::direct);
+        renderer.render(screen, {});
+        screen.put(3, 5, c.code, 0x4F);
+        const std::string bytes = renderer.render(screen, {});
+        SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << int{c.code});
+        // Move to row 4, column 6; bright white on the standard red; the character.
+        EXPECT_EQ(bytes, std::string("\x1B[4;6H\x1B[38;2;255;255;255;48;2;170;0;0m") + c.utf8);
+    }
+}
+
+}  // namespace
+}  // namespace kalendici::platform
