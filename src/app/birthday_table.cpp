@@ -1,6 +1,7 @@
 #include "app/birthday_table.h"
 
 #include <array>
+#include <cstdint>
 #include <system_error>
 
 #include "app/dates.h"
@@ -96,6 +97,35 @@ int ordering_key(const platform::CivilDate& birth_date) {
     return kDaysBefore[static_cast<std::size_t>(birth_date.month - 1)] + birth_date.day;
 }
 
+namespace {
+
+// The key of each "MMDD" from 0000 to 1231; 0 where the day and month are no day of 1900.
+constexpr std::array<std::uint16_t, 1232> make_keys_of_month_days() {
+    constexpr std::array<int, 12> kLengthsIn1900 = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::array<std::uint16_t, 1232> keys{};
+    int key = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= kLengthsIn1900[static_cast<std::size_t>(month - 1)]; ++day)
+            keys[static_cast<std::size_t>(month * 100 + day)] = static_cast<std::uint16_t>(++key);
+    return keys;
+}
+constexpr auto kKeysOfMonthDays = make_keys_of_month_days();
+
+}  // namespace
+
+int ordering_key_of_stored(std::string_view stored) {
+    // A stored date is valid when it is all digits, its year is not 0 and its day lies in its
+    // month; every valid day and month has its key whatever the year, but 29 February, whose
+    // key is 0 in every year. So only the year 0 needs looking at apart from the table.
+    if (stored.size() != 8) return 0;
+    for (const char digit : stored)
+        if (digit < '0' || digit > '9') return 0;
+    if (stored.substr(0, 4) == "0000") return 0;
+    const auto digit = [&stored](std::size_t at) { return stored[at] - '0'; };
+    const int month_day = digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7);
+    return month_day < static_cast<int>(kKeysOfMonthDays.size()) ? kKeysOfMonthDays[static_cast<std::size_t>(month_day)] : 0;
+}
+
 int ordering_key(std::int32_t birth_date) {
     return birth_date == 0 ? 0 : ordering_key(platform::civil_date(birth_date));
 }
@@ -109,7 +139,7 @@ BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directo
     const int date_field = bind_field(table, "DATUM", 'D', 8);
     table.build_index(
         [date_field](const DbfTable& t, std::uint32_t record) {
-            return ordering_key(t.date_parts(record, date_field));
+            return ordering_key_of_stored(t.bytes(record, date_field));
         },
         kOrderingKeyValues);
     return BirthdayTable(std::move(table), name_field, date_field);

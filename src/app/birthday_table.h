@@ -26,6 +26,9 @@ void ensure_table(const std::filesystem::path& directory = ".");
 // that year), 0 for an empty date and for 29 February, which 1900 does not have.
 int ordering_key(std::int32_t birth_date);
 int ordering_key(const platform::CivilDate& birth_date);
+// The same key read straight from a date field's stored bytes ("YYYYMMDD"), as the index is
+// built: a stored text that is no valid date is the empty date, key 0.
+int ordering_key_of_stored(std::string_view stored);
 inline constexpr int kOrderingKeyValues = 367;
 
 class BirthdayTable {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/dates.h"
 #include "support/peer_programs.h"
+#include "platform/dbf_layout.h"
 #include "platform/julian_day.h"
 #include "support/table_files.h"
 #include "support/current_directory.h"
@@ -141,6 +143,26 @@ TEST(People, AddAndDeleteReachTheFile) {
     const std::string b = read_bytes("Kalendic.dbf");
     EXPECT_EQ(b.size(), 97u + 45 + 1);
     EXPECT_EQ(b[4], 1);
+}
+
+}  // namespace
+}  // namespace kalendici::app
+
+namespace kalendici::app {
+namespace {
+
+// The index reads its keys from the stored bytes; they must be the keys of the dates those
+// bytes hold, valid or not.
+TEST(OrderingKey, FromTheStoredBytesAsFromTheDateTheyHold) {
+    std::vector<std::string> stored = {"", "        ", "1969053", "196905311", "1969-5-3", "19690531", "0000 531"};
+    for (const char* year : {"0000", "0001", "1900", "1996", "1999", "2000", "2100"})
+        for (int month_day = 0; month_day <= 1399; ++month_day) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%s%04d", year, month_day);
+            stored.emplace_back(text);
+        }
+    for (const std::string& bytes : stored)
+        ASSERT_EQ(ordering_key_of_stored(bytes), ordering_key(platform::dbf::decode_civil_date(bytes))) << '"' << bytes << '"';
 }
 
 }  // namespace
