@@ -557,7 +557,12 @@ bool DbfTable::is_deleted(std::uint32_t record) const {
 }
 
 bool DbfTable::locate(const std::function<bool()>& condition) {
+    State& s = open_state();
+    // Index order jumps about the file: asking for the records a few steps ahead keeps the
+    // memory busy while the condition looks at the current one.
+    constexpr std::size_t kLookAhead = 16;
     for (go_top(); !eof(); skip(1)) {
+        if (s.position + kLookAhead < s.order.size()) __builtin_prefetch(s.record(s.order[s.position + kLookAhead]));
         if (condition()) return true;
     }
     return false;
