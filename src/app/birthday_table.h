@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/dbf_table.h"
+#include "platform/julian_day.h"
 
 namespace kalendici::app {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dbf_table.h"
+#include "platform/julian_day.h"
 
 namespace kalendici::platform::dbf {
 

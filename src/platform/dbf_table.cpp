@@ -601,10 +601,6 @@ std::string_view DbfTable::bytes(int field) const {
 
 std::int32_t DbfTable::date(int field) const { return dbf::decode_date(bytes(field)); }
 
-CivilDate DbfTable::date_parts(std::uint32_t record, int field) const {
-    return dbf::decode_civil_date(bytes(record, field));
-}
-
 void DbfTable::append(std::span<const FieldValue> values) {
     State& s = open_state();
     std::string record = s.blank;

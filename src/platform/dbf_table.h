@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "platform/julian_day.h"
 #include <vector>
 
 namespace kalendici::platform {
@@ -110,8 +108,6 @@ public:
     std::string_view bytes(std::uint32_t record, int field) const;
     std::int32_t date(std::uint32_t record, int field) const;
     std::string_view bytes(int field) const;
-    // A date field as year, month and day (all 0 for the empty date), without the day number.
-    CivilDate date_parts(std::uint32_t record, int field) const;
     std::int32_t date(int field) const;
 
     // Writing. Each call changes the file on disk before it returns.
