@@ -15,6 +15,12 @@ constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 
+// A terminal smaller than the screen shows the part that fits, and its last row says why the
+// rest is missing, white on red, until it is enlarged.
+constexpr std::string_view kTooSmallNotice = " Kalendici needs a window of 80x25: please enlarge it ";
+constexpr Rgb63 kNoticeForeground{63, 63, 63};
+constexpr Rgb63 kNoticeBackground{42, 0, 0};
+
 void append_decimal(std::string& out, int value) { out += std::to_string(value); }
 
 }  // namespace
@@ -45,13 +51,21 @@ std::string TerminalRenderer::render(const ScreenModel& screen, TerminalSize siz
     // Blink mode on: attribute bit 7 blinks the character and the background has 8 colours;
     // off: bit 7 brightens the background.
     const std::uint8_t background_mask = screen.blink_mode() ? 0x07 : 0x0F;
+    const int notice_row = rows < kRows || columns < kColumns ? rows - 1 : -1;
+    const std::uint32_t notice_foreground = terminal_colour(depth_, kNoticeForeground);
+    const std::uint32_t notice_background = terminal_colour(depth_, kNoticeBackground);
 
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const Cell cell = screen.cell(row, column);
-            const ShownCell next{glyphs[cell.code], colours[cell.attribute & 0x0F],
-                                 colours[(cell.attribute >> 4) & background_mask],
-                                 screen.blink_mode() && (cell.attribute & 0x80) != 0};
+            const auto notice_index = static_cast<std::size_t>(column);
+            const ShownCell next =
+                row == notice_row
+                    ? ShownCell{notice_index < kTooSmallNotice.size() ? char32_t(kTooSmallNotice[notice_index]) : U' ',
+                                notice_foreground, notice_background, false}
+                    : ShownCell{glyphs[cell.code], colours[cell.attribute & 0x0F],
+                                colours[(cell.attribute >> 4) & background_mask],
+                                screen.blink_mode() && (cell.attribute & 0x80) != 0};
             ShownCell& shown = shown_[static_cast<std::size_t>(row * kColumns + column)];
             if (!full && shown == next) continue;
             move_to(out, {row, column});

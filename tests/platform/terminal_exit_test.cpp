@@ -201,7 +201,7 @@ TEST(TerminalSize, AResizeRedrawsTheWholeScreenAtTheNewSize) {
     };
     const Resize resizes[] = {
         {10, 40, "KEY 000", "          READY"},
-        {3, 12, "RE", "          RE"},
+        {4, 12, "RE", "          RE"},  // the last row holds the notice of a small window
         {25, 80, "KEY 000", "          READY"},
         {30, 100, "KEY 000", "          READY"},
     };

@@ -176,7 +176,15 @@ TEST(RendererSize, ATerminalOfAnySizeShowsThePartThatFitsWithoutScrolling) {
         TerminalRenderer renderer(ColourDepth::direct);
         EmulatedTerminal terminal(size.rows, size.columns);
         terminal.feed(renderer.render(screen, size));
-        expect_terminal_shows(terminal, screen, ColourDepth::direct, size.rows, size.columns);
+        // A smaller terminal gives its last row to a notice that asks for a larger window.
+        const bool too_small = size.rows < kRows || size.columns < kColumns;
+        expect_terminal_shows(terminal, screen, ColourDepth::direct, too_small ? size.rows - 1 : size.rows,
+                              size.columns);
+        if (too_small) {
+            std::u32string last_row;
+            for (int column = 0; column < size.columns; ++column) last_row += terminal.character(size.rows - 1, column);
+            EXPECT_EQ(last_row.substr(0, 25), U" Kalendici needs a window") << size.columns;
+        }
         EXPECT_EQ(terminal.scrolled_lines(), 0);
         for (int row = 0; row < size.rows; ++row)
             for (int column = kColumns; column < size.columns; ++column)
