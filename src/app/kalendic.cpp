@@ -43,14 +43,14 @@ bool machine_passes_checks(platform::Console& console) {
 
 }  // namespace
 
-int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool screen_is_terminal) {
+int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool on_terminal) {
     if (!machine_passes_checks(console)) return 0;
     ensure_table();
     const std::string UPITNIK = arguments.empty() ? std::string() : arguments.front();
     const Choice choice = read_parameter(UPITNIK);
     switch (choice.mode) {
         case Mode::entry:
-            if (!screen_is_terminal) {
+            if (!on_terminal) {
                 std::cerr << kEntryNeedsTerminal << '\n';
                 return 2;
             }
@@ -75,7 +75,7 @@ int run_program(const platform::CommandLine& command_line) {
         const auto console = platform::open_console(command_line.runtime);
         if (command_line.runtime.png_file) platform::attach_png_snapshots(*console, *command_line.runtime.png_file);
         try {
-            status = KALENDIC(*console, command_line.program_arguments, platform::output_is_terminal());
+            status = KALENDIC(*console, command_line.program_arguments, platform::streams_are_terminal());
         } catch (const platform::InputClosed&) {
             // The terminal went away: there is nobody left to show anything to.
         } catch (const std::exception& error) {

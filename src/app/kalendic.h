@@ -11,9 +11,9 @@
 namespace kalendici::app {
 
 // Runs the program on `console` with the program's arguments (the runtime's "//" options
-// already taken out) and answers the exit status. `screen_is_terminal` is false when the
-// screen goes to something other than a terminal, where the entry mode cannot run.
-int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool screen_is_terminal);
+// already taken out) and answers the exit status. `on_terminal`: the keys come from and the
+// screen goes to a terminal; without one the entry mode cannot run.
+int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool on_terminal);
 
 // The process: opens the console the runtime options and the standard streams call for, runs
 // KALENDIC on it, and reports an engine error on standard error after the terminal is given

@@ -9,12 +9,12 @@
 namespace kalendici::platform {
 
 std::unique_ptr<Console> open_console(const RuntimeOptions& options) {
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    if (streams_are_terminal())
         return std::make_unique<TerminalConsole>(
             resolve_colour_depth(options.colour_depth, current_terminal_environment()));
     return std::make_unique<SnapshotConsole>();
 }
 
-bool output_is_terminal() { return isatty(STDOUT_FILENO) != 0; }
+bool streams_are_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
 
 }  // namespace kalendici::platform

@@ -10,6 +10,7 @@
 namespace kalendici::platform {
 
 std::unique_ptr<Console> open_console(const RuntimeOptions& options);
-bool output_is_terminal();
+// True when both standard input and output are a terminal: the screens can take keys there.
+bool streams_are_terminal();
 
 }  // namespace kalendici::platform
