@@ -5,8 +5,10 @@
 
 #include "entry/dialog_parts.h"
 #include "entry/dialogs.h"
+#include "entry/selected_form.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
+#include "toolkit/croatian_text.h"
 #include "toolkit/frames.h"
 
 namespace kalendici::entry {
@@ -55,16 +57,7 @@ void CRT_DANE(platform::Console& console) {
 // The selected button: the whole label, its outer blanks replaced by the selection marks.
 void AKTDANE(platform::Console& console, int DANE_ITM) {
     const Button& button = DANE_MAT[static_cast<std::size_t>(DANE_ITM - 1)];
-    const int last_column = button.column + static_cast<int>(button.label.size()) - 1;
-    toolkit::say(console, kButtonRow, button.column, button.label, "N/BG");
-    toolkit::say(console, kButtonRow, button.column, "\x10", "N/BG");
-    toolkit::say(console, kButtonRow, last_column, "\x11", "N/BG");
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    draw_selected_form(console, kButtonRow, button.column, button.label);
 }
 
 }  // namespace
@@ -78,7 +71,7 @@ void BRISANJE(EntryState& state) {
     toolkit::SAYCENTER(console, 8, kTitle);
     set_colour(console, "N/G");
     draw_texts(console, kQuestionAbove);
-    toolkit::SAYCENTER(console, kNameRow, trimmed(state.table.name()));
+    toolkit::SAYCENTER(console, kNameRow, toolkit::trim_blanks(state.table.name()));
     draw_texts(console, kQuestionBelow);
 
     set_colour(console, "N/RG");

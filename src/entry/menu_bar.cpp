@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "entry/selected_form.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
 
 namespace kalendici::entry {
 
 namespace {
-
-constexpr std::string_view kSelectedColour = "N/BG";
-// The selected item's outer blanks become these markers.
-constexpr std::string_view kSelectedStart = "\x10";
-constexpr std::string_view kSelectedEnd = "\x11";
 
 std::size_t index_of(int item) { return static_cast<std::size_t>(item - 1); }
 
@@ -35,11 +31,7 @@ void CRTMENI(platform::Console& console) {
 }
 
 void IZBAKT(platform::Console& console, int ITEM) {
-    const int column = IZBR.columns[index_of(ITEM)];
-    const std::string_view label = IZBR.labels[index_of(ITEM)];
-    toolkit::say(console, kMenuRow, column, label, kSelectedColour);
-    toolkit::say(console, kMenuRow, column, kSelectedStart, kSelectedColour);
-    toolkit::say(console, kMenuRow, column + static_cast<int>(label.size()) - 1, kSelectedEnd, kSelectedColour);
+    draw_selected_form(console, kMenuRow, IZBR.columns[index_of(ITEM)], IZBR.labels[index_of(ITEM)]);
 }
 
 }  // namespace kalendici::entry

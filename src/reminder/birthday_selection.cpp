@@ -8,6 +8,7 @@
 #include "app/dates.h"
 #include "platform/julian_day.h"
 #include "reminder/walking_order.h"
+#include "toolkit/croatian_text.h"
 
 namespace kalendici::reminder {
 
@@ -61,15 +62,8 @@ Window upcoming_window(std::int32_t DANRO_, std::int32_t DANAS_, std::int32_t wh
     return Window::outside;
 }
 
-// The name as stored, without its leading and trailing blanks.
-std::string_view shown_name(std::string_view stored) {
-    const std::size_t first = stored.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return stored.substr(first, stored.find_last_not_of(' ') - first + 1);
-}
-
 std::string today_row_text(std::string_view stored_name, int age) {
-    std::string text(shown_name(stored_name));
+    std::string text(toolkit::trim_blanks(stored_name));
     text += " (";
     text += std::to_string(age);
     text += ')';

@@ -62,6 +62,12 @@ std::string capitalise_after(const std::string& text, std::size_t prefix) {
 
 }  // namespace
 
+std::string_view trim_blanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string CROUPPER(std::string_view text) { return mapped(trimmed(text), upper_byte); }
 
 std::string CROLOWER(std::string_view text) { return mapped(trimmed(text), lower_byte); }

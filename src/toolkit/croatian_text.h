@@ -11,6 +11,8 @@ namespace kalendici::toolkit {
 
 std::string CROUPPER(std::string_view text);
 std::string CROLOWER(std::string_view text);
+// The text without its leading and trailing blanks (spaces only): a name as it is shown.
+std::string_view trim_blanks(std::string_view text);
 // CROUPPER(text) begins with, or equals, a text that is already upper-cased and trimmed; for
 // comparing every record of a table without building a text per record.
 bool croupper_begins_with(std::string_view text, std::string_view upper_prefix);

@@ -34,6 +34,11 @@ TEST(CroUpperLower, TrimAndMapTheCroatianLetters) {
     for (const TextCase& c : lower) EXPECT_EQ(CROLOWER(c.input), c.expected) << c.input;
 }
 
+TEST(TrimBlanks, TakesOffOuterSpacesOnly) {
+    const TextCase cases[] = {{"  Ana Horvat  ", "Ana Horvat"}, {"    ", ""}, {"", ""}, {"\tAna ", "\tAna"}, {"A  B", "A  B"}};
+    for (const TextCase& c : cases) EXPECT_EQ(trim_blanks(c.input), c.expected) << c.input;
+}
+
 TEST(CroUpperComparison, AgreesWithComparingTheCroupperTexts) {
     const char* texts[] = {"", " ", "  ana horvat  ", "Ana Horvat", "ANA  HORVAT", "\t{imi}", "[IMI]",
                            "ana\t", "ana horvatova", "\xE9" "ana", "a"};
