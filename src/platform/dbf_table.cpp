@@ -175,6 +175,9 @@ struct DbfTable::State {
     std::vector<std::uint32_t> order;  // record indices (0-based) in index order
     std::size_t position = 0;          // in `order`; order.size() is end-of-file
     bool bof = false;
+    // The record order of a table just opened is made when it is first walked: a table whose
+    // index is built at once never needs it.
+    bool natural_order_pending = false;
 
     std::uint32_t count() const { return layout.record_count; }
     std::uint32_t record_length() const { return layout.record_length; }
@@ -428,8 +431,7 @@ DbfTable DbfTable::open(const std::filesystem::path& file) {
     open_locked(*state);
     read_table(*state);
     remove_leftovers(*state);
-    natural_order(*state);
-    state->bof = state->order.empty();
+    state->natural_order_pending = true;
     return DbfTable(std::move(state));
 }
 
@@ -437,23 +439,33 @@ void DbfTable::close() { state_.reset(); }
 
 bool DbfTable::is_open() const { return state_ != nullptr; }
 
-DbfTable::State& DbfTable::open_state() const {
+DbfTable::State& DbfTable::table_state() const {
     if (!state_) throw std::logic_error("the table is not open");
     return *state_;
 }
 
+DbfTable::State& DbfTable::open_state() const {
+    State& s = table_state();
+    if (s.natural_order_pending) {
+        natural_order(s);
+        s.bof = s.order.empty();
+        s.natural_order_pending = false;
+    }
+    return s;
+}
+
 const std::filesystem::path& DbfTable::path() const {
-    State& s = open_state();
+    State& s = table_state();
     return s.path;
 }
 
 const std::vector<FieldSpec>& DbfTable::fields() const {
-    State& s = open_state();
+    State& s = table_state();
     return s.layout.fields;
 }
 
 int DbfTable::field_number(std::string_view name) const {
-    State& s = open_state();
+    State& s = table_state();
     for (std::size_t i = 0; i < s.layout.fields.size(); ++i) {
         if (dbf::same_field_name(s.layout.fields[i].name, name)) return static_cast<int>(i);
     }
@@ -461,7 +473,7 @@ int DbfTable::field_number(std::string_view name) const {
 }
 
 void DbfTable::build_index(KeyFunction key, int key_values) {
-    State& s = open_state();
+    State& s = table_state();
     if (key_values <= 0) throw std::invalid_argument("an index needs at least one key value");
     std::vector<std::uint32_t> keys(s.count());
     std::vector<std::uint32_t> buckets(s.count());
@@ -479,6 +491,7 @@ void DbfTable::build_index(KeyFunction key, int key_values) {
     s.keys = std::move(keys);
     s.indexed = true;
     sorted_order(s, buckets);
+    s.natural_order_pending = false;
     go_top();
 }
 
@@ -536,7 +549,7 @@ void DbfTable::go_to(std::uint32_t record) {
 }
 
 std::uint32_t DbfTable::record_count() const {
-    State& s = open_state();
+    State& s = table_state();
     return s.count();
 }
 
@@ -551,7 +564,7 @@ std::uint32_t DbfTable::order_size() const {
 }
 
 bool DbfTable::is_deleted(std::uint32_t record) const {
-    State& s = open_state();
+    State& s = table_state();
     if (record < 1 || record > s.count()) throw std::out_of_range("no such record");
     return s.record(record - 1)[0] == dbf::kDeletedFlag;
 }
@@ -576,7 +589,7 @@ void DbfTable::evaluate(const std::function<void()>& action,
 }
 
 std::string_view DbfTable::bytes(std::uint32_t record, int field) const {
-    State& s = open_state();
+    State& s = table_state();
     check_field(s, field);
     if (record < 1 || record > s.count()) {
         throw std::out_of_range("no record number " + std::to_string(record) + " in " + s.name);

@@ -126,7 +126,10 @@ public:
 
 private:
     explicit DbfTable(std::unique_ptr<State> state);
-    State& open_state() const;  // throws std::logic_error when the table is closed
+    // Both throw std::logic_error when the table is closed; open_state() also makes sure the
+    // table has an order to walk.
+    State& table_state() const;
+    State& open_state() const;
     std::unique_ptr<State> state_;
 };
 
