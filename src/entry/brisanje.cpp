@@ -27,8 +27,8 @@ const DialogText kQuestionAbove[] = {
 };
 const DialogText kQuestionBelow[] = {
     {12, kCentred, "bude obrisan(a) iz baze?"},
-    {14, kCentred, join({run(' ', 6), "\xDC", run(' ', 7), "\xDC"})},
-    {15, kCentred, join({"\xCD", run('\xD3', 6), "\xCD\xCD", run('\xD3', 6)})},
+    {14, kCentred, join({toolkit::replicate(' ', 6), "\xDC", toolkit::replicate(' ', 7), "\xDC"})},
+    {15, kCentred, join({"\xCD", toolkit::replicate('\xD3', 6), "\xCD\xCD", toolkit::replicate('\xD3', 6)})},
 };
 
 // DANE_MAT: the two buttons on row 14, their hot letter the third character of the label.

@@ -11,8 +11,6 @@ constexpr double kErrorWaitSeconds = 3;
 
 }  // namespace
 
-std::string run(char code, int count) { return std::string(static_cast<std::size_t>(count), code); }
-
 std::string join(std::initializer_list<std::string_view> pieces) {
     std::string joined;
     for (const std::string_view piece : pieces) joined.append(piece);

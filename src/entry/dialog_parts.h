@@ -20,8 +20,6 @@ struct DialogText {
 };
 inline constexpr int kCentred = -1;
 
-// `count` times the character `code`.
-std::string run(char code, int count);
 // The pieces one after another.
 std::string join(std::initializer_list<std::string_view> pieces);
 void draw_texts(platform::Console& console, std::span<const DialogText> texts);

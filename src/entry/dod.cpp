@@ -36,18 +36,18 @@ constexpr int kMessageRow = 15;
 const DialogText kDecoration[] = {
     {12, 19, "Ime  :\xCA"},
     {13, 19, "Datum:\xCA"},
-    {11, 26, run('\xCD', 35)},
-    {14, 26, run('\xD2', 8)},
-    {13, 34, join({"\xC2", run('\xC4', 26)})},
+    {11, 26, toolkit::replicate('\xCD', 35)},
+    {14, 26, toolkit::replicate('\xD2', 8)},
+    {13, 34, join({"\xC2", toolkit::replicate('\xC4', 26)})},
     {12, 61, "\xD1"},
 };
 
 // A message grows the window by two rows, in "N/G": the old bottom edge becomes a side row
 // with an edge under the date field, then a row for the message, then the new bottom edge.
 const DialogText kMessageRows[] = {
-    {14, kCentred, join({"\xCF", run(' ', 7), run('\xC4', 8), run(' ', 27), "\xCA"})},
-    {15, kCentred, join({"\xCF", run(' ', 42), "\xCA"})},
-    {16, kCentred, join({"\xCE", run('\xCD', 42), "\xCB"})},
+    {14, kCentred, join({"\xCF", toolkit::replicate(' ', 7), toolkit::replicate('\xC4', 8), toolkit::replicate(' ', 27), "\xCA"})},
+    {15, kCentred, join({"\xCF", toolkit::replicate(' ', 42), "\xCA"})},
+    {16, kCentred, join({"\xCE", toolkit::replicate('\xCD', 42), "\xCB"})},
 };
 
 // The list region, saved before the fields are shown at each input pass.

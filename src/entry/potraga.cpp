@@ -26,8 +26,8 @@ constexpr std::string_view kNotFound = "Ime nije prona|eno u bazi!";
 
 // The sunken edges around the search field, in "N/G".
 const DialogText kFieldEdges[] = {
-    {11, kCentred, run('\xCD', 35)},
-    {13, kCentred, run('\xD2', 35)},
+    {11, kCentred, toolkit::replicate('\xCD', 35)},
+    {13, kCentred, toolkit::replicate('\xD2', 35)},
     {12, 21, "\xD1"},
     {12, 57, "\xD1"},
 };
@@ -35,12 +35,12 @@ const DialogText kFieldEdges[] = {
 // The window drawn again in "N/W" when nothing is found; the message box below it gets a
 // separator in place of its top edge.
 const DialogText kNotFoundEdges[] = {
-    {11, kCentred, run('\xCD', 35)},
+    {11, kCentred, toolkit::replicate('\xCD', 35)},
     {12, 21, "\xD1"},
     {12, 57, "\xD1"},
 };
 const DialogText kMessageSeparator[] = {
-    {13, kCentred, join({"\xCF", run('\xC4', 35), "\xCA"})},
+    {13, kCentred, join({"\xCF", toolkit::replicate('\xC4', 35), "\xCA"})},
 };
 constexpr int kMessageRow = 14;
 
@@ -56,7 +56,7 @@ void draw_window(platform::Console& console, std::string_view colours) {
 void show_not_found(platform::Console& console, std::string_view DJ) {
     draw_window(console, "N/W");
     draw_texts(console, kNotFoundEdges);
-    toolkit::say(console, kFieldRow, kFieldColumn, run(' ', kSearchWidth), kFieldColour);
+    toolkit::say(console, kFieldRow, kFieldColumn, toolkit::replicate(' ', kSearchWidth), kFieldColour);
     toolkit::say(console, kFieldRow, kFieldColumn, DJ, kFieldColour);
     toolkit::MYBOX(console, 13, 21, 15, 57, "N/W");
     draw_texts(console, kMessageSeparator);

@@ -90,7 +90,7 @@ public:
 
 private:
     void draw_run(int row, const layout::Run& run) {
-        toolkit::say(console_, row, run.column, std::string(static_cast<std::size_t>(run.count), run.code), run.colour);
+        toolkit::say(console_, row, run.column, toolkit::replicate(run.code, run.count), run.colour);
     }
 
     void draw_shape(int row, std::span<const layout::Run> shape) {

@@ -4,6 +4,10 @@
 
 namespace kalendici::toolkit {
 
+std::string replicate(char code, double count) {
+    return count < 1 ? std::string() : std::string(static_cast<std::size_t>(count), code);
+}
+
 void say(platform::Console& console, double row, double column, std::string_view text, std::string_view colours) {
     // A position with a fraction is truncated toward zero.
     console.screen().write(static_cast<int>(row), static_cast<int>(column), text,

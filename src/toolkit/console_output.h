@@ -3,12 +3,16 @@
 // only, or in the current colour.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/console.h"
 
 namespace kalendici::toolkit {
+
+// REPLICATE: `count` times the code; a count below 1 gives nothing, a fraction is dropped.
+std::string replicate(char code, double count);
 
 void say(platform::Console& console, double row, double column, std::string_view text,
          std::string_view colours = {});

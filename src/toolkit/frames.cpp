@@ -20,21 +20,16 @@ constexpr char kBottom = '\xCD';
 constexpr char kBottomRight = '\xCB';
 constexpr char kTitleRow = '\xDB';
 
-// REPLICATE: a count below 1 gives nothing, a fraction is dropped.
-std::string repeat(char code, double count) {
-    return count < 1 ? std::string() : std::string(static_cast<std::size_t>(count), code);
-}
-
 void draw_frame(platform::Console& console, double top, double left, double bottom, double right,
                 std::string_view colours, bool title_row) {
     const double inner = right - left - 1;
     if (title_row)
-        say(console, top, left, repeat(kTitleRow, right - left + 1), colours);
+        say(console, top, left, replicate(kTitleRow, right - left + 1), colours);
     else
-        say(console, top, left, kTopLeft + repeat(kTop, inner) + kTopRight, colours);
-    say(console, bottom, left, kBottomLeft + repeat(kBottom, inner) + kBottomRight, colours);
+        say(console, top, left, kTopLeft + replicate(kTop, inner) + kTopRight, colours);
+    say(console, bottom, left, kBottomLeft + replicate(kBottom, inner) + kBottomRight, colours);
     for (double row = top + 1; row <= bottom - 1; ++row)
-        say(console, row, left, kLeft + repeat(' ', inner) + kRight, colours);
+        say(console, row, left, kLeft + replicate(' ', inner) + kRight, colours);
 }
 
 // The centred corners keep their exact quotients; each cursor placement truncates them.
