@@ -88,18 +88,10 @@ void ensure_table(const std::filesystem::path& directory) {
     table.close();
 }
 
-// The day and month in the year 1900: what the key text "dd.mm" of the date reads back as.
-int ordering_key(const platform::CivilDate& birth_date) {
-    // Days of 1900 (not a leap year) before the first of each month.
-    static constexpr std::array<int, 12> kDaysBefore = {0,   31,  59,  90,  120, 151,
-                                                        181, 212, 243, 273, 304, 334};
-    if (birth_date.month == 0 || (birth_date.month == 2 && birth_date.day == 29)) return 0;
-    return kDaysBefore[static_cast<std::size_t>(birth_date.month - 1)] + birth_date.day;
-}
-
 namespace {
 
-// The key of each "MMDD" from 0000 to 1231; 0 where the day and month are no day of 1900.
+// The key of each "MMDD" from 0000 to 1231: the day and month as a day of 1900, which is what
+// the key text "dd.mm" of a date reads back as; 0 where they are no day of 1900 (29 February).
 constexpr std::array<std::uint16_t, 1232> make_keys_of_month_days() {
     constexpr std::array<int, 12> kLengthsIn1900 = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     std::array<std::uint16_t, 1232> keys{};
@@ -111,7 +103,17 @@ constexpr std::array<std::uint16_t, 1232> make_keys_of_month_days() {
 }
 constexpr auto kKeysOfMonthDays = make_keys_of_month_days();
 
+int key_of_month_day(int month_day) {
+    return month_day >= 0 && month_day < static_cast<int>(kKeysOfMonthDays.size())
+               ? kKeysOfMonthDays[static_cast<std::size_t>(month_day)]
+               : 0;
+}
+
 }  // namespace
+
+int ordering_key(const platform::CivilDate& birth_date) {
+    return key_of_month_day(birth_date.month * 100 + birth_date.day);
+}
 
 int ordering_key_of_stored(std::string_view stored) {
     // A stored date is valid when it is all digits, its year is not 0 and its day lies in its
@@ -122,8 +124,7 @@ int ordering_key_of_stored(std::string_view stored) {
         if (digit < '0' || digit > '9') return 0;
     if (stored.substr(0, 4) == "0000") return 0;
     const auto digit = [&stored](std::size_t at) { return stored[at] - '0'; };
-    const int month_day = digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7);
-    return month_day < static_cast<int>(kKeysOfMonthDays.size()) ? kKeysOfMonthDays[static_cast<std::size_t>(month_day)] : 0;
+    return key_of_month_day(digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7));
 }
 
 int ordering_key(std::int32_t birth_date) {
