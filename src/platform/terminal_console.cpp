@@ -77,13 +77,15 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
 
         std::optional<Clock::time_point> wake = until;
         if (decoder_.waiting() && (!wake || escape_deadline_ < *wake)) wake = escape_deadline_;
-        pollfd input{kInput, POLLIN, 0};
-        const int ready = poll(&input, 1, poll_timeout(wake));
+        std::array<pollfd, 2> watched{{{kInput, POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}}};
+        const int ready = poll(watched.data(), watched.size(), poll_timeout(wake));
         if (ready < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (ready == 0) {
+        const pollfd& input = watched[0];
+        if (input.revents == 0) {
+            if (watched[1].revents != 0) continue;
             if (!until || now() < *until) continue;
             if (decoder_.waiting() && now() >= escape_deadline_) decoder_.flush(keys);
             return true;
@@ -107,7 +109,8 @@ void TerminalConsole::sleep_until(Clock::time_point when) {
     for (;;) {
         redraw_if_requested();
         if (now() >= when) return;
-        poll(nullptr, 0, poll_timeout(when));
+        pollfd woken{session_.wake_fd(), POLLIN, 0};
+        poll(&woken, 1, poll_timeout(when));
     }
 }
 

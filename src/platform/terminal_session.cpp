@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -22,6 +23,10 @@ struct SessionState {
     int output_fd = -1;
     termios found{};
     termios raw{};
+    // A pipe the handlers write one byte to when they ask for a redraw, so that a wait that
+    // began just before the signal still wakes up.
+    int wake_read_fd = -1;
+    int wake_write_fd = -1;
     volatile std::sig_atomic_t entered = 0;
     volatile std::sig_atomic_t redraw_requested = 0;
 };
@@ -55,6 +60,19 @@ void take() {
     tcsetattr(state.input_fd, TCSADRAIN, &state.raw);
     write_all(state.output_fd, kEnterScreen);
     state.entered = 1;
+}
+
+void request_redraw() {
+    state.redraw_requested = 1;
+    const char wake = 'r';
+    // A full pipe already holds a wake-up; nothing is lost when this write fails.
+    [[maybe_unused]] const ssize_t written = write(state.wake_write_fd, &wake, 1);
+}
+
+void drain_wake_pipe() {
+    char bytes[64];
+    while (read(state.wake_read_fd, bytes, sizeof bytes) > 0) {
+    }
 }
 
 void set_handler(int signal_number, void (*handler)(int)) {
@@ -94,7 +112,7 @@ void on_stop_signal(int) {
     sigaction(SIGTSTP, &ours, nullptr);
     if (was_entered) {
         take();
-        state.redraw_requested = 1;
+        request_redraw();
     }
     errno = saved_errno;
 }
@@ -105,12 +123,16 @@ void on_continue_signal(int) {
     const int saved_errno = errno;
     if (state.entered) {
         take();
-        state.redraw_requested = 1;
+        request_redraw();
     }
     errno = saved_errno;
 }
 
-void on_resize_signal(int) { state.redraw_requested = 1; }
+void on_resize_signal(int) {
+    const int saved_errno = errno;
+    request_redraw();
+    errno = saved_errno;
+}
 
 void install(std::size_t slot, int signal_number, void (*handler)(int)) {
     SavedHandler& saved = saved_handlers[slot];
@@ -156,7 +178,11 @@ termios raw_modes(termios modes) {
 
 TerminalSession::TerminalSession(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
     if (session_open) throw std::logic_error("a terminal session is open already");
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("the terminal session cannot be set up");
     session_open = true;
+    state.wake_read_fd = wake[0];
+    state.wake_write_fd = wake[1];
     state.input_fd = input_fd;
     state.output_fd = output_fd;
     state.entered = 0;
@@ -176,6 +202,9 @@ TerminalSession::~TerminalSession() {
         if (saved.installed) sigaction(saved.signal_number, &saved.previous, nullptr);
         saved.installed = false;
     }
+    close(state.wake_read_fd);
+    close(state.wake_write_fd);
+    state.wake_read_fd = state.wake_write_fd = -1;
     session_open = false;
 }
 
@@ -197,7 +226,11 @@ void TerminalSession::leave() {
 
 bool TerminalSession::entered() const { return state.entered != 0; }
 
+int TerminalSession::wake_fd() const { return state.wake_read_fd; }
+
 bool TerminalSession::take_redraw_request() {
+    // Drained before the flag is read: a request that comes after leaves a byte to wake on.
+    drain_wake_pipe();
     if (!state.redraw_requested) return false;
     state.redraw_requested = 0;
     return true;

@@ -41,6 +41,9 @@ public:
     // True once after the screen has to be drawn again from nothing: the terminal was resized,
     // or the program was continued after a stop.
     bool take_redraw_request();
+    // Readable whenever a redraw has been requested since the last take_redraw_request(): a
+    // wait polls it beside its input.
+    int wake_fd() const;
     // The terminal's size; 80×25 when it does not say.
     TerminalSize size() const;
 

@@ -223,6 +223,37 @@ TEST(TerminalSize, AResizeRedrawsTheWholeScreenAtTheNewSize) {
     expect_given_back(session);
 }
 
+TEST(TerminalSize, AStormOfResizesEndsDrawnWholeAtTheLastSize) {
+    PtySession session(TERMINAL_PROBE, {}, starting_modes());
+    ASSERT_TRUE(session.wait_for_text("KEY 000"));
+    // Reads until the program has written nothing for a moment.
+    const auto read_until_quiet = [&session] {
+        session.wait_until([&session, last = std::string::npos]() mutable {
+            const bool quiet = session.output().size() == last;
+            last = session.output().size();
+            return quiet;
+        });
+    };
+    // Each resize lands wherever the program happens to be: drawing, deciding to wait, waiting.
+    for (int round = 0; round < 300; ++round) {
+        session.resize(round % 2 ? 12 : 30, round % 2 ? 40 : 100);
+        if (round % 10 == 0) session.wait_until([reads = 0]() mutable { return reads++ > 0; });
+    }
+    read_until_quiet();
+    const std::size_t before = session.output().size();
+    session.resize(25, 80);
+    EXPECT_TRUE(session.wait_until([&] {
+        const std::size_t cleared = session.output().find("\x1b[2J", before);
+        return cleared != std::string::npos && session.output().find("KEY 000", cleared) != std::string::npos;
+    }));
+    read_until_quiet();
+    EXPECT_EQ(session.screen().row_text(2), "          READY");
+    EXPECT_EQ(session.screen().scrolled_lines(), 0);
+    session.type("q");
+    ASSERT_TRUE(session.wait_end());
+    expect_given_back(session);
+}
+
 TEST(NotATerminal, TheScreenIsWrittenAsTextAndTheWaitsEndAtOnce) {
     int output[2];
     ASSERT_EQ(pipe(output), 0);
