@@ -9,7 +9,7 @@
 
 #include "app/birthday_table.h"
 #include "support/peer_programs.h"
-#include "app/pty_program.h"
+#include "platform/pty_session.h"
 #include "support/table_files.h"
 #include "support/current_directory.h"
 
@@ -82,9 +82,15 @@ TEST(DamagedTables, EndEveryModeThatOpensTheTable) {
         EXPECT_EQ(reminder.status, 1);
         EXPECT_TRUE(names_the_fault(reminder.output)) << reminder.output;
 
-        kalendici::testing::PtyProgram entry(place, {"/U"});
-        EXPECT_EQ(entry.wait_for_exit(), 1);
-        EXPECT_TRUE(names_the_fault(entry.output())) << entry.output();
+        {
+            const kalendici::testing::InDirectory inside(place);
+            platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
+            const std::optional<platform::ProgramEnd> end = entry.wait_end();
+            ASSERT_TRUE(end);
+            EXPECT_FALSE(end->signalled);
+            EXPECT_EQ(end->value, 1);
+            EXPECT_TRUE(names_the_fault(entry.output())) << entry.output();
+        }
 
         EXPECT_EQ(read_bytes(place / "Kalendic.dbf"), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(place), fs::directory_iterator()), 1);

@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/birthday_table.h"
 #include "support/peer_programs.h"
-#include "app/pty_program.h"
+#include "platform/pty_session.h"
 #include "support/table_files.h"
 #include "support/current_directory.h"
 
@@ -41,18 +39,18 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     const fs::path place = directory.path();
     const std::string before = read_bytes("Kalendic.dbf");
 
-    kalendici::testing::PtyProgram holder(place, {"/U"});
-    for (int i = 0; i < 500 && !locked_by_someone("Kalendic.dbf"); ++i) {
-        holder.read_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(locked_by_someone("Kalendic.dbf")) << holder.output();
+    platform::PtySession holder(KALENDICI_PROGRAM, {"/U"});
+    ASSERT_TRUE(holder.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << holder.output();
 
     const std::string message = "Kalendic.dbf is in use by another program";
     const auto reminder = run_command("cd " + place.string() + " && " KALENDICI_PROGRAM);
     EXPECT_EQ(reminder.status, 1);
     EXPECT_NE(reminder.output.find(message), std::string::npos) << reminder.output;
-    kalendici::testing::PtyProgram second(place, {"/U"});
-    EXPECT_EQ(second.wait_for_exit(), 1);
+    platform::PtySession second(KALENDICI_PROGRAM, {"/U"});
+    const std::optional<platform::ProgramEnd> second_end = second.wait_end();
+    ASSERT_TRUE(second_end);
+    EXPECT_FALSE(second_end->signalled);
+    EXPECT_EQ(second_end->value, 1);
     EXPECT_NE(second.output().find(message), std::string::npos) << second.output();
 
     // util-linux flock(1) stands for a peer that writes only under its own lock.
@@ -61,8 +59,8 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     EXPECT_EQ(peer.status, 1) << peer.output;
     EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
 
-    holder.signal(SIGTERM);
-    holder.wait_for_exit();
+    holder.send_signal(SIGTERM);
+    ASSERT_TRUE(holder.wait_end());
     EXPECT_FALSE(locked_by_someone("Kalendic.dbf"));
     EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
     EXPECT_NO_THROW(BirthdayTable::open_and_order());

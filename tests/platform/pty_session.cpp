@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/write_all.h"
 
@@ -76,6 +77,22 @@ void report(int fd, EventKind kind, int value) {
 }
 
 }  // namespace
+
+termios shell_modes() {
+    termios modes{};
+    modes.c_iflag = BRKINT | ICRNL | IXON | IXANY | IUTF8;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = CS8 | CREAD | HUPCL;
+    modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+    const std::pair<int, cc_t> characters[] = {
+        {VINTR, 0x03}, {VQUIT, 0x1C}, {VERASE, 0x08}, {VKILL, 0x15}, {VEOF, 0x04},  {VSTART, 0x11},
+        {VSTOP, 0x13}, {VSUSP, 0x1A}, {VREPRINT, 0x12}, {VWERASE, 0x17}, {VLNEXT, 0x16}, {VMIN, 1},
+    };
+    for (const auto& [index, value] : characters) modes.c_cc[index] = value;
+    cfsetispeed(&modes, B38400);
+    cfsetospeed(&modes, B9600);
+    return modes;
+}
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments, const termios& modes,
                        int rows, int columns)

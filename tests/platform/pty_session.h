@@ -15,6 +15,10 @@
 
 namespace kalendici::platform {
 
+// A cooked terminal as a shell leaves it, with a few settings off the usual ones, so that only
+// an exact restore of the modes looks the same afterwards.
+termios shell_modes();
+
 struct ProgramEnd {
     bool signalled = false;
     int value = 0;  // the exit status, or the signal that ended it
@@ -22,8 +26,9 @@ struct ProgramEnd {
 
 class PtySession {
 public:
-    PtySession(const std::string& program, const std::vector<std::string>& arguments, const termios& modes,
-               int rows = 25, int columns = 80);
+    // Runs the program in the current directory.
+    PtySession(const std::string& program, const std::vector<std::string>& arguments,
+               const termios& modes = shell_modes(), int rows = 25, int columns = 80);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

@@ -17,24 +17,6 @@
 namespace kalendici::platform {
 namespace {
 
-// A cooked terminal as a shell leaves it, with a few settings off the usual ones, so that only
-// an exact restore passes.
-termios starting_modes() {
-    termios modes{};
-    modes.c_iflag = BRKINT | ICRNL | IXON | IXANY | IUTF8;
-    modes.c_oflag = OPOST | ONLCR;
-    modes.c_cflag = CS8 | CREAD | HUPCL;
-    modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
-    const std::pair<int, cc_t> characters[] = {
-        {VINTR, 0x03}, {VQUIT, 0x1C}, {VERASE, 0x08}, {VKILL, 0x15}, {VEOF, 0x04},  {VSTART, 0x11},
-        {VSTOP, 0x13}, {VSUSP, 0x1A}, {VREPRINT, 0x12}, {VWERASE, 0x17}, {VLNEXT, 0x16}, {VMIN, 1},
-    };
-    for (const auto& [index, value] : characters) modes.c_cc[index] = value;
-    cfsetispeed(&modes, B38400);
-    cfsetospeed(&modes, B9600);
-    return modes;
-}
-
 ::testing::AssertionResult same_modes(const termios& found, const termios& left) {
     const bool same = found.c_iflag == left.c_iflag && found.c_oflag == left.c_oflag &&
                       found.c_cflag == left.c_cflag && found.c_lflag == left.c_lflag &&
@@ -83,7 +65,7 @@ TEST(TerminalExit, EachSignalGivesTheTerminalBackAsFound) {
         for (const int signal_number : kSignals) {
             SCOPED_TRACE(std::string(subject.name) + ", " + strsignal(signal_number));
             const kalendici::testing::InScratchDirectory directory;
-            PtySession session(subject.program, subject.arguments, starting_modes());
+            PtySession session(subject.program, subject.arguments, shell_modes());
             ASSERT_TRUE(session.wait_for_text(subject.ready_text));
             EXPECT_FALSE(same_modes(session.modes_at_start(), session.modes())) << "raw mode while it runs";
             session.send_signal(signal_number);
@@ -113,7 +95,7 @@ TEST(TerminalExit, EveryOtherWayOutGivesTheTerminalBack) {
     };
     for (const WayOut& way : ways) {
         SCOPED_TRACE(way.name);
-        PtySession session(TERMINAL_PROBE, {}, starting_modes());
+        PtySession session(TERMINAL_PROBE, {}, shell_modes());
         ASSERT_TRUE(session.wait_for_text("READY"));
         if (way.keys.empty())
             session.send_signal(way.signal_number);
@@ -136,7 +118,7 @@ TEST(TerminalExit, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
     for (const Subject& subject : subjects()) {
         SCOPED_TRACE(subject.name);
         const kalendici::testing::InScratchDirectory directory;
-        PtySession session(subject.program, subject.arguments, starting_modes());
+        PtySession session(subject.program, subject.arguments, shell_modes());
         ASSERT_TRUE(session.wait_for_text(subject.ready_text));
 
         session.send_signal(SIGTSTP);
@@ -181,7 +163,7 @@ TEST(TerminalInput, KeysArriveDecodedInRawMode) {
         {"Enter", "\r", "KEY 013"},
         {"Ctrl+S, no flow control", "\x13", "KEY 019"},
     };
-    PtySession session(TERMINAL_PROBE, {}, starting_modes());
+    PtySession session(TERMINAL_PROBE, {}, shell_modes());
     ASSERT_TRUE(session.wait_for_text("READY"));
     for (const TypedKey& key : keys) {
         SCOPED_TRACE(key.name);
@@ -205,7 +187,7 @@ TEST(TerminalSize, AResizeRedrawsTheWholeScreenAtTheNewSize) {
         {25, 80, "KEY 000", "          READY"},
         {30, 100, "KEY 000", "          READY"},
     };
-    PtySession session(TERMINAL_PROBE, {}, starting_modes());
+    PtySession session(TERMINAL_PROBE, {}, shell_modes());
     ASSERT_TRUE(session.wait_for_text("KEY 000"));
     for (const Resize& resize : resizes) {
         SCOPED_TRACE(std::to_string(resize.rows) + "x" + std::to_string(resize.columns));
@@ -224,7 +206,7 @@ TEST(TerminalSize, AResizeRedrawsTheWholeScreenAtTheNewSize) {
 }
 
 TEST(TerminalSize, AStormOfResizesEndsDrawnWholeAtTheLastSize) {
-    PtySession session(TERMINAL_PROBE, {}, starting_modes());
+    PtySession session(TERMINAL_PROBE, {}, shell_modes());
     ASSERT_TRUE(session.wait_for_text("KEY 000"));
     // Reads until the program has written nothing for a moment.
     const auto read_until_quiet = [&session] {

@@ -3,23 +3,35 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
 namespace kalendici::testing {
 
-class InScratchDirectory {
+// Makes an existing directory the current one for the object's lifetime.
+class InDirectory {
 public:
-    InScratchDirectory() : previous_(std::filesystem::current_path()) {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kalendici-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-        std::filesystem::current_path(path_);
+    explicit InDirectory(const std::filesystem::path& directory) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(directory);
     }
-    ~InScratchDirectory() {
+    ~InDirectory() {
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+class InScratchDirectory {
+public:
+    InScratchDirectory() : path_(fresh_directory()), inside_(path_) {}
+    ~InScratchDirectory() {
+        inside_.reset();
+        std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
     InScratchDirectory(const InScratchDirectory&) = delete;
@@ -28,8 +40,16 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path previous_;
+    static std::filesystem::path fresh_directory() {
+        std::random_device seed;
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("kalendici-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
     std::filesystem::path path_;
+    std::optional<InDirectory> inside_;
 };
 
 }  // namespace kalendici::testing
