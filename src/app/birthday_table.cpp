@@ -138,11 +138,7 @@ BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directo
     DbfTable table = DbfTable::open(table_file(directory));
     const int name_field = bind_field(table, "IME", 'C', kNameWidth);
     const int date_field = bind_field(table, "DATUM", 'D', 8);
-    table.build_index(
-        [date_field](const DbfTable& t, std::uint32_t record) {
-            return ordering_key_of_stored(t.bytes(record, date_field));
-        },
-        kOrderingKeyValues);
+    table.build_index(date_field, ordering_key_of_stored, kOrderingKeyValues);
     return BirthdayTable(std::move(table), name_field, date_field);
 }
 

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 
 #include "platform/dbf_layout.h"
+#include "platform/large_arrays.h"
 #include "platform/table_file_io.h"
 
 namespace kalendici::platform {
@@ -25,8 +27,7 @@ namespace {
 // The record area: grows like a vector, but is not cleared before the file is read into it.
 // A large table is mapped from the file instead of read: its pages come straight from the page
 // cache, copied only where the program changes them, so opening costs no clearing and no copy.
-// A large area that must be allocated is asked for in huge pages: touching 45 MB in 4 KB pages
-// costs more than filling it.
+// A large area that must be allocated is asked for in huge pages.
 class ByteBuffer {
 public:
     static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
@@ -36,13 +37,7 @@ public:
         heap_ = std::make_unique_for_overwrite<char[]>(size);
         data_ = heap_.get();
         size_ = capacity_ = size;
-        constexpr std::size_t kHugePage = std::size_t{2} << 20;
-        if (size >= 4 * kHugePage) {
-            const auto start = reinterpret_cast<std::uintptr_t>(data_);
-            const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-            const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-        }
+        advise_huge_pages(data_, size);
     }
     // The file's bytes from `offset` on, mapped privately; false when the system refuses, and
     // the caller reads them instead.
@@ -50,14 +45,11 @@ public:
         const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
         const std::uint64_t start = offset / page * page;
         const std::size_t length = size + static_cast<std::size_t>(offset - start);
-        // Populated read-only, so that the pages are shared rather than copied; writing is allowed
-        // afterwards, and copies only the pages it touches.
+        // Populated read-only, so that the pages are shared rather than copied; the first change
+        // makes the mapping writable, and copies only the pages it touches. A table that is
+        // only read never pays for that.
         void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
         if (base == MAP_FAILED) return false;
-        if (::mprotect(base, length, PROT_READ | PROT_WRITE) != 0) {
-            ::munmap(base, length);
-            return false;
-        }
         heap_.reset();
         mapping_ = Mapping(base, length);
         data_ = static_cast<char*>(base) + (offset - start);
@@ -77,7 +69,10 @@ public:
         std::memcpy(data_ + size_, bytes, count);
         size_ += count;
     }
-    char* data() { return data_; }
+    char* data() {
+        mapping_.make_writable();
+        return data_;
+    }
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
 
@@ -91,6 +86,7 @@ private:
             reset();
             std::swap(base_, other.base_);
             std::swap(length_, other.length_);
+            std::swap(writable_, other.writable_);
             return *this;
         }
         ~Mapping() { reset(); }
@@ -98,11 +94,19 @@ private:
             if (base_ != nullptr) ::munmap(base_, length_);
             base_ = nullptr;
             length_ = 0;
+            writable_ = false;
+        }
+        void make_writable() {
+            if (base_ == nullptr || writable_) return;
+            if (::mprotect(base_, length_, PROT_READ | PROT_WRITE) != 0)
+                throw std::system_error(errno, std::generic_category(), "the table in memory cannot be changed");
+            writable_ = true;
         }
 
     private:
         void* base_ = nullptr;
         std::size_t length_ = 0;
+        bool writable_ = false;
     };
 
     std::unique_ptr<char[]> heap_;
@@ -111,6 +115,9 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
+
+// Record indices, one per record of a table.
+using RecordNumbers = std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>>;
 
 struct Today {
     int year, month, day;
@@ -168,11 +175,12 @@ struct DbfTable::State {
     ByteBuffer records;
     std::string blank;
 
-    KeyFunction key;
+    int key_field = 0;
+    KeyOfStored key = nullptr;
     bool indexed = false;
     int key_values = 0;
-    std::vector<std::uint32_t> keys;   // per record, while indexed
-    std::vector<std::uint32_t> order;  // record indices (0-based) in index order
+    RecordNumbers keys;   // per record, while indexed
+    RecordNumbers order;  // record indices (0-based) in index order
     std::size_t position = 0;          // in `order`; order.size() is end-of-file
     bool bof = false;
     // The record order of a table just opened is made when it is first walked: a table whose
@@ -181,14 +189,16 @@ struct DbfTable::State {
 
     std::uint32_t count() const { return layout.record_count; }
     std::uint32_t record_length() const { return layout.record_length; }
-    char* record(std::uint32_t index) {
-        return records.data() + std::size_t{index} * layout.record_length;
-    }
     const char* record(std::uint32_t index) const {
         return records.data() + std::size_t{index} * layout.record_length;
     }
     std::uint64_t record_offset(std::uint32_t index) const {
         return layout.header_length + std::uint64_t{index} * layout.record_length;
+    }
+    // The stored text of a field of record `index`; the field number has been checked.
+    std::string_view field_text(std::uint32_t index, int field) const {
+        const auto f = static_cast<std::size_t>(field);
+        return {record(index) + 1 + layout.offsets[f], static_cast<std::size_t>(layout.fields[f].width)};
     }
     bool at_end() const { return position >= order.size(); }
 };
@@ -281,17 +291,35 @@ void natural_order(State& s) {
     }
 }
 
-// Stable counting sort of the records by bucket: a record's key, or key_values for a record
-// marked deleted, which stays out of the order. The buckets are worked out beforehand, in the
-// same pass as the keys, so that sorting does not read the records again.
-void sorted_order(State& s, const std::vector<std::uint32_t>& buckets) {
-    std::vector<std::uint32_t> starts(static_cast<std::size_t>(s.key_values) + 2, 0);
-    for (const std::uint32_t bucket : buckets) ++starts[bucket + 1];
+// The places of a stable counting sort: at [k + 1], the number of records of key k in the
+// order; a record marked deleted stays out of it.
+std::vector<std::uint32_t> key_counts(const State& s) {
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(s.key_values) + 1, 0);
+    for (std::uint32_t r = 0; r < s.keys.size(); ++r)
+        if (s.record(r)[0] != dbf::kDeletedFlag) ++starts[s.keys[r] + 1];
+    return starts;
+}
+
+// Orders the records by their keys, each key's records in record order, from the counts of
+// key_counts(). Only a table known to hold deleted records reads the records to leave them out.
+void sorted_order(State& s, std::vector<std::uint32_t> starts, bool has_deleted) {
     for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-    s.order.resize(starts[static_cast<std::size_t>(s.key_values)]);
-    for (std::uint32_t r = 0; r < buckets.size(); ++r) {
-        if (buckets[r] != static_cast<std::uint32_t>(s.key_values)) s.order[starts[buckets[r]]++] = r;
+    s.order.resize(starts.back());
+    for (std::uint32_t r = 0; r < s.keys.size(); ++r)
+        if (!has_deleted || s.record(r)[0] != dbf::kDeletedFlag) s.order[starts[s.keys[r]]++] = r;
+}
+
+std::uint32_t checked_key(DbfTable::KeyOfStored key, int key_values, std::string_view stored) {
+    const int k = key(stored);
+    if (k < 0 || k >= key_values) {
+        throw std::out_of_range("key " + std::to_string(k) + " outside 0.." + std::to_string(key_values - 1));
     }
+    return static_cast<std::uint32_t>(k);
+}
+
+// The key of record `r` (0-based) under the table's index.
+std::uint32_t index_key(const State& s, std::uint32_t r) {
+    return checked_key(s.key, s.key_values, s.field_text(r, s.key_field));
 }
 
 // Where record `r` stands in the order, or order.size() when it is not in it.
@@ -472,25 +500,30 @@ int DbfTable::field_number(std::string_view name) const {
     return -1;
 }
 
-void DbfTable::build_index(KeyFunction key, int key_values) {
+void DbfTable::build_index(int field, KeyOfStored key, int key_values) {
     State& s = table_state();
+    check_field(s, field);
     if (key_values <= 0) throw std::invalid_argument("an index needs at least one key value");
-    std::vector<std::uint32_t> keys(s.count());
-    std::vector<std::uint32_t> buckets(s.count());
+    // One pass over the records: their keys, and how many records each key has (what
+    // key_counts() would find).
+    RecordNumbers keys;
+    keys.reserve(s.count());
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(key_values) + 1, 0);
+    bool has_deleted = false;
     for (std::uint32_t r = 0; r < s.count(); ++r) {
-        const int k = key(*this, r + 1);
-        if (k < 0 || k >= key_values) {
-            throw std::out_of_range("key " + std::to_string(k) + " outside 0.." +
-                                    std::to_string(key_values - 1));
-        }
-        keys[r] = static_cast<std::uint32_t>(k);
-        buckets[r] = s.record(r)[0] == dbf::kDeletedFlag ? static_cast<std::uint32_t>(key_values) : keys[r];
+        const std::uint32_t k = checked_key(key, key_values, s.field_text(r, field));
+        keys.push_back(k);
+        if (s.record(r)[0] == dbf::kDeletedFlag)
+            has_deleted = true;
+        else
+            ++starts[k + 1];
     }
-    s.key = std::move(key);
+    s.key_field = field;
+    s.key = key;
     s.key_values = key_values;
     s.keys = std::move(keys);
     s.indexed = true;
-    sorted_order(s, buckets);
+    sorted_order(s, std::move(starts), has_deleted);
     s.natural_order_pending = false;
     go_top();
 }
@@ -515,6 +548,10 @@ void DbfTable::skip(long count) {
                          ? s.order.size()
                          : s.position + step;
         s.bof = false;
+        // Index order jumps about the file: asking for the record a few steps ahead keeps the
+        // memory busy while the caller looks at the current one.
+        constexpr std::size_t kLookAhead = 16;
+        if (s.position + kLookAhead < s.order.size()) __builtin_prefetch(s.record(s.order[s.position + kLookAhead]));
     } else if (count < 0) {
         const unsigned long step = 0UL - static_cast<unsigned long>(count);
         if (step > s.position) {
@@ -570,12 +607,7 @@ bool DbfTable::is_deleted(std::uint32_t record) const {
 }
 
 bool DbfTable::locate(const std::function<bool()>& condition) {
-    State& s = open_state();
-    // Index order jumps about the file: asking for the records a few steps ahead keeps the
-    // memory busy while the condition looks at the current one.
-    constexpr std::size_t kLookAhead = 16;
     for (go_top(); !eof(); skip(1)) {
-        if (s.position + kLookAhead < s.order.size()) __builtin_prefetch(s.record(s.order[s.position + kLookAhead]));
         if (condition()) return true;
     }
     return false;
@@ -594,9 +626,7 @@ std::string_view DbfTable::bytes(std::uint32_t record, int field) const {
     if (record < 1 || record > s.count()) {
         throw std::out_of_range("no record number " + std::to_string(record) + " in " + s.name);
     }
-    const auto f = static_cast<std::size_t>(field);
-    return {s.record(record - 1) + 1 + s.layout.offsets[f],
-            static_cast<std::size_t>(s.layout.fields[f].width)};
+    return s.field_text(record - 1, field);
 }
 
 std::int32_t DbfTable::date(std::uint32_t record, int field) const {
@@ -654,11 +684,7 @@ void DbfTable::append(std::span<const FieldValue> values) {
     s.records.append(record.data(), s.record_length());
     const std::uint32_t r = s.layout.record_count++;
     if (s.indexed) {
-        const int key = s.key(*this, r + 1);
-        if (key < 0 || key >= s.key_values) {
-            throw std::out_of_range("key " + std::to_string(key) + " outside the index");
-        }
-        s.keys.push_back(static_cast<std::uint32_t>(key));
+        s.keys.push_back(index_key(s, r));
     }
     s.position = insert_in_order(s, r);
     s.bof = false;
@@ -675,13 +701,10 @@ void DbfTable::replace(const FieldValue& value) {
     write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width,
                    "changing a field");
     if (!s.indexed) return;
-    const int key = s.key(*this, r + 1);
-    if (key < 0 || key >= s.key_values) {
-        throw std::out_of_range("key " + std::to_string(key) + " outside the index");
-    }
-    if (static_cast<std::uint32_t>(key) == s.keys[r]) return;
+    const std::uint32_t key = index_key(s, r);
+    if (key == s.keys[r]) return;
     s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(s.position));
-    s.keys[r] = static_cast<std::uint32_t>(key);
+    s.keys[r] = key;
     s.position = insert_in_order(s, r);
 }
 
@@ -699,7 +722,7 @@ void DbfTable::pack() {
     for (std::uint32_t r = 0; r < s.count(); ++r) live += s.record(r)[0] != dbf::kDeletedFlag;
     ByteBuffer records;
     records.allocate(std::size_t{live} * s.record_length());
-    std::vector<std::uint32_t> keys;
+    RecordNumbers keys;
     if (s.indexed) keys.reserve(live);
     std::size_t filled = 0;
     for (std::uint32_t r = 0; r < s.count(); ++r) {
@@ -751,7 +774,7 @@ void DbfTable::pack() {
     s.file_size = s.header.size() + s.records.size() + 1;
     s.keys = std::move(keys);
     if (s.indexed) {
-        sorted_order(s, s.keys);  // a packed table has no deleted records
+        sorted_order(s, key_counts(s), false);  // a packed table has no deleted records
     } else {
         natural_order(s);
     }

@@ -37,8 +37,9 @@ struct FieldValue {
 
 class DbfTable {
 public:
-    // The key of a record for the ordering index: 0 .. key_values - 1.
-    using KeyFunction = std::function<int(const DbfTable&, std::uint32_t record)>;
+    // The key of a record for the ordering index, 0 .. key_values - 1, from the stored text of
+    // one of its fields.
+    using KeyOfStored = int (*)(std::string_view stored);
 
     // Writes an empty table with these fields; refuses to overwrite an existing file.
     static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields);
@@ -72,9 +73,9 @@ public:
     // The field of that name, without regard to case; -1 when there is none.
     int field_number(std::string_view name) const;
 
-    // Orders the records by ascending key, equal keys in record order (a stable counting
-    // sort). The order stays current on append, field assignment and pack.
-    void build_index(KeyFunction key, int key_values);
+    // Orders the records by ascending key of the field, equal keys in record order (a stable
+    // counting sort). The order stays current on append, field assignment and pack.
+    void build_index(int field, KeyOfStored key, int key_values);
 
     // Navigation, in index order. Past the last record the table is at end-of-file, on a blank
     // record; before the first it stays on the first record with beginning-of-file set.

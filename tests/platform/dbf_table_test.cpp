@@ -210,14 +210,12 @@ TEST_F(TableTest, NavigationStopsAtBothEndsAndShowsABlankRecordPastTheLast) {
     EXPECT_TRUE(table.eof());
 }
 
-int first_letter(const DbfTable& table, std::uint32_t record) {
-    return table.bytes(record, kName)[0] - 'A';
-}
+int first_letter(std::string_view stored_name) { return stored_name[0] - 'A'; }
 
 TEST_F(TableTest, TheIndexIsStableAndKeptCurrent) {
     fill({"B1", "A1", "B2", "A2", "C1"});
     DbfTable table = DbfTable::open(file_);
-    table.build_index(first_letter, 26);
+    table.build_index(kName, first_letter, 26);
     EXPECT_EQ(walk(table), (std::vector<std::string>{"A1", "A2", "B1", "B2", "C1"}));
 
     // An appended record follows the records of its key.
@@ -246,7 +244,7 @@ TEST_F(TableTest, TheIndexIsStableAndKeptCurrent) {
     EXPECT_EQ(table.record_number(), 2u);
     EXPECT_EQ(walk(table), (std::vector<std::string>{"A1", "A9", "B3", "C0", "C1"}));
 
-    EXPECT_THROW(table.build_index(first_letter, 2), std::out_of_range);
+    EXPECT_THROW(table.build_index(kName, first_letter, 2), std::out_of_range);
 }
 
 TEST_F(TableTest, AppendAndReplaceReachTheFileBeforeTheyReturn) {
@@ -268,6 +266,52 @@ TEST_F(TableTest, AppendAndReplaceReachTheFileBeforeTheyReturn) {
     EXPECT_EQ(b.substr(kHeaderLength, kRecordLength),
               " " + std::string("Ana Marija") + "        " + "12.5 " + " ");
     EXPECT_EQ(b.size(), kHeaderLength + kRecordLength + 1);
+}
+
+// A table of a megabyte and more is mapped from the file rather than read, and is made
+// writable only at its first change: every kind of change must still reach the file and the
+// table in memory alike.
+TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
+    constexpr std::uint32_t kRecords = 60'000;
+    std::string b = read_bytes(file_);
+    b.pop_back();
+    for (std::uint32_t r = 0; r < kRecords; ++r) {
+        char name[11];
+        std::snprintf(name, sizeof name, "%c%05u", 'A' + static_cast<int>(r % 3), r);
+        b += " " + padded(name) + "19690531" + "     " + " ";
+    }
+    b += '\x1A';
+    for (int i = 0; i < 4; ++i) b[4 + static_cast<std::size_t>(i)] = static_cast<char>((kRecords >> (8 * i)) & 0xFF);
+    write_bytes(file_, b);
+
+    DbfTable table = DbfTable::open(file_);
+    table.build_index(kName, first_letter, 26);
+    EXPECT_EQ(name_at(table), padded("A00000"));
+    table.replace({kName, std::string("C-first")});  // from the first key to the last
+    const std::string on_disk = read_bytes(file_);
+    EXPECT_EQ(on_disk.substr(kHeaderLength, kRecordLength), " " + padded("C-first") + "19690531" + "     " + " ");
+    EXPECT_EQ(table.index_position(), kRecords - 1) << "last among the C names";
+    EXPECT_EQ(name_at(table), padded("C-first"));
+
+    table.go_top();
+    EXPECT_EQ(name_at(table), padded("A00003"));
+    table.mark_deleted();
+    add(table, "B-added");
+    EXPECT_EQ(table.record_count(), kRecords + 1);
+    table.pack();
+    EXPECT_EQ(table.record_count(), kRecords);
+    table.close();
+
+    DbfTable reopened = DbfTable::open(file_);
+    reopened.build_index(kName, first_letter, 26);
+    const std::vector<std::string> names = walk(reopened);
+    ASSERT_EQ(names.size(), kRecords);
+    EXPECT_EQ(names.front(), "A00006");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "A00003"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "B-added"), 1);
+    const auto first_c = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'C'; });
+    ASSERT_NE(first_c, names.end());
+    EXPECT_EQ(*first_c, "C-first") << "the first record now heads the C names";
 }
 
 TEST_F(TableTest, BytesOfTheRecordAreKeptAsTheyAre) {
@@ -383,7 +427,7 @@ TEST_F(TableTest, RecordsMarkedDeletedElsewhereAreLeftOutUntilThePack) {
     EXPECT_EQ(table.record_count(), 3u);
     EXPECT_EQ(table.order_size(), 2u);
     EXPECT_EQ(walk(table), (std::vector<std::string>{"A", "C"}));
-    table.build_index(first_letter, 26);
+    table.build_index(kName, first_letter, 26);
     EXPECT_EQ(walk(table), (std::vector<std::string>{"A", "C"}));
     table.go_to(2);
     EXPECT_TRUE(table.eof());
