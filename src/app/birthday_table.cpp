@@ -1,7 +1,9 @@
 #include "app/birthday_table.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "app/dates.h"
@@ -119,11 +121,20 @@ int ordering_key_of_stored(std::string_view stored) {
     // A stored date is valid when it is all digits, its year is not 0 and its day lies in its
     // month; every valid day and month has its key whatever the year, but 29 February, whose
     // key is 0 in every year. So only the year 0 needs looking at apart from the table.
+    // The index reads a million of these in a row: the eight characters are checked as one
+    // number, the first character in its lowest byte.
     if (stored.size() != 8) return 0;
-    for (const char digit : stored)
-        if (digit < '0' || digit > '9') return 0;
-    if (stored.substr(0, 4) == "0000") return 0;
-    const auto digit = [&stored](std::size_t at) { return stored[at] - '0'; };
+    std::uint64_t word = 0;
+    std::memcpy(&word, stored.data(), sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    constexpr std::uint64_t kSixes = 0x0606060606060606;
+    // A digit is 0x30..0x39: its high half is 3, and stays 3 when 6 is added.
+    if ((word & kHighHalves) != kZeros || ((word + kSixes) & kHighHalves) != kZeros) return 0;
+    if ((word & 0xFFFFFFFF) == 0x30303030) return 0;
+    const std::uint64_t digits = word - kZeros;
+    const auto digit = [digits](int at) { return static_cast<int>((digits >> (8 * at)) & 0x0F); };
     return key_of_month_day(digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7));
 }
 

@@ -161,6 +161,13 @@ TEST(OrderingKey, FromTheStoredBytesAsFromTheDateTheyHold) {
             std::snprintf(text, sizeof text, "%s%04d", year, month_day);
             stored.emplace_back(text);
         }
+    // Each place of a valid date holding a byte next to the digits, or far from them.
+    for (std::size_t place = 0; place < 8; ++place)
+        for (const char near : {'\x00', '/', ':', '?', '@', ' ', '\xb0', '\xb9', '\xff'}) {
+            std::string bytes = "19690531";
+            bytes[place] = near;
+            stored.push_back(bytes);
+        }
     for (const std::string& bytes : stored)
         ASSERT_EQ(ordering_key_of_stored(bytes), ordering_key(platform::dbf::decode_civil_date(bytes))) << '"' << bytes << '"';
 }
