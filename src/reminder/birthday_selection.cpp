@@ -120,14 +120,20 @@ void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& toda
         const Window window = upcoming_window(DANRO_, DANAS_, whole_days);
         if (window == Window::outside) continue;
         const int years_ahead = window == Window::next_year ? 1 : 0;
-        for_each_with_key(table, key, [&] {
+        const KeyRange range = key_range(table, key);
+        for (std::uint32_t place = range.first; place < range.last; ++place) {
+            ++counts.KRUG1;
+            ++counts.BRSL;
+            if (!listener.shows_upcoming_row(counts)) {
+                listener.upcoming_row({}, counts);
+                continue;
+            }
+            go_to_place(table, place);
             // The year of an empty birth date counts as 0.
             const std::optional<platform::CivilDate> birth = stored_birth_date(table);
             const int GODROD = birth ? birth->year : 0;
-            ++counts.KRUG1;
-            ++counts.BRSL;
             listener.upcoming_row(upcoming_row_text(DANRO_, table.name(), GODINA + years_ahead - GODROD), counts);
-        });
+        }
     }
     if (counts.KRUG1 == counts.KRUG) {
         ++counts.KRUG1;

@@ -25,6 +25,10 @@ public:
     virtual void today_counted(const SelectionCounts& counts) = 0;
     virtual void today_row(std::string_view text, const SelectionCounts& counts) = 0;
     virtual void today_list_ended(const SelectionCounts& counts) = 0;
+    // Whether the upcoming row that `counts` number is shown. A row that is not shown is still
+    // reported, for its counts, but with an empty text: its record is not even read, which
+    // matters when a long window of a large table lists far more people than fit on a screen.
+    virtual bool shows_upcoming_row(const SelectionCounts& counts) const = 0;
     virtual void upcoming_row(std::string_view text, const SelectionCounts& counts) = 0;
     virtual void upcoming_list_ended(const SelectionCounts& counts) = 0;
 };

@@ -75,6 +75,10 @@ public:
         }
     }
 
+    bool shows_upcoming_row(const SelectionCounts& counts) const override {
+        return layout::kUpcomingRowBase + counts.KRUG1 < platform::kRows;
+    }
+
     void upcoming_row(std::string_view text, const SelectionCounts& counts) override {
         draw_list_row(layout::kUpcomingRowBase + counts.KRUG1, text);
         if (counts.BRSL == 2) {

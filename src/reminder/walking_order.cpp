@@ -5,8 +5,7 @@ namespace kalendici::reminder {
 namespace {
 
 int key_at(app::BirthdayTable& table, std::uint32_t place) {
-    table.table().go_top();
-    table.table().skip(static_cast<long>(place));
+    go_to_place(table, place);
     return app::ordering_key(table.birth_date());
 }
 
@@ -25,6 +24,11 @@ std::uint32_t first_place_from(app::BirthdayTable& table, int key, std::uint32_t
 }
 
 }  // namespace
+
+void go_to_place(app::BirthdayTable& table, std::uint32_t place) {
+    table.table().go_top();
+    table.table().skip(static_cast<long>(place));
+}
 
 KeyRange key_range(app::BirthdayTable& table, int key) {
     const std::uint32_t length = table.table().order_size();

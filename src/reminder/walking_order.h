@@ -18,12 +18,14 @@ struct KeyRange {
 
 KeyRange key_range(app::BirthdayTable& table, int key);
 
+// Puts the table on the record at that place in walking order.
+void go_to_place(app::BirthdayTable& table, std::uint32_t place);
+
 // Runs `visit` once for each record of that key, the table standing on it.
 template <class Visit>
 void for_each_with_key(app::BirthdayTable& table, int key, Visit&& visit) {
     const KeyRange range = key_range(table, key);
-    table.table().go_top();
-    table.table().skip(static_cast<long>(range.first));
+    go_to_place(table, range.first);
     for (std::uint32_t place = range.first; place < range.last; ++place, table.table().skip()) visit();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ platform::LocalTime on(int year, int month, int day) {
 // Collects the rows and checks that events come in their order with counts that step by one.
 class RecordingListener final : public SelectionListener {
 public:
+    // Shows the first `shown_upcoming_rows` upcoming rows, as a screen of that many rows would.
+    explicit RecordingListener(std::size_t shown_upcoming_rows = SIZE_MAX) : shown_upcoming_rows_(shown_upcoming_rows) {}
+
     std::vector<std::string> today_rows;
     std::vector<std::string> upcoming_rows;
     SelectionCounts final_counts;
@@ -51,6 +55,9 @@ public:
         last_ = counts;
         last_.KRUG1 = counts.KRUG;  // the upcoming rows count on from today's
     }
+    bool shows_upcoming_row(const SelectionCounts&) const override {
+        return upcoming_rows.size() < shown_upcoming_rows_;
+    }
     void upcoming_row(std::string_view text, const SelectionCounts& counts) override {
         EXPECT_EQ(stage_, Stage::upcoming);
         EXPECT_EQ(counts.KRUG1, last_.KRUG1 + 1) << text;
@@ -67,6 +74,7 @@ public:
 
 private:
     enum class Stage { start, today, upcoming, done };
+    std::size_t shown_upcoming_rows_;
     Stage stage_ = Stage::start;
     SelectionCounts last_;
 };
@@ -181,6 +189,29 @@ TEST_P(BirthdaySelection, ListsExactlyTheBirthdaysOfTheRules) {
     EXPECT_EQ(counts.KRUG, static_cast<int>(test.today_rows.size()));
     EXPECT_EQ(counts.KRUG1, static_cast<int>(test.today_rows.size() + test.upcoming_rows.size()));
     EXPECT_EQ(counts.BRSL, naming(test.upcoming_rows));
+}
+
+// Rows past what is shown keep their counts but lose their texts; the shown ones are as ever.
+TEST(BirthdaySelectionOnASmallScreen, CountsEveryUpcomingRowAndNamesOnlyTheShownOnes) {
+    testing::InScratchDirectory directory;
+    const std::vector<Person> people = {{"Ana", born(1990, 3, 11)},
+                                        {"Ivo", born(1991, 3, 14)},
+                                        {"Eva", born(1992, 3, 11)},
+                                        {"Lea", born(1993, 3, 12)},
+                                        {"Tin", born(1994, 3, 10)}};
+    testing::write_birthday_table(people);
+    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    RecordingListener everything;
+    select_birthdays(table, on(2025, 3, 10), 7, everything);
+    RecordingListener two_rows(2);
+    select_birthdays(table, on(2025, 3, 10), 7, two_rows);
+
+    ASSERT_EQ(everything.upcoming_rows,
+              (std::vector<std::string>{"11.03.  Ana (35)", "11.03.  Eva (33)", "12.03.  Lea (32)", "14.03.  Ivo (34)"}));
+    EXPECT_EQ(two_rows.upcoming_rows, (std::vector<std::string>{"11.03.  Ana (35)", "11.03.  Eva (33)", "", ""}));
+    EXPECT_EQ(two_rows.today_rows, everything.today_rows);
+    EXPECT_EQ(two_rows.final_counts.KRUG1, everything.final_counts.KRUG1);
+    EXPECT_EQ(two_rows.final_counts.BRSL, everything.final_counts.BRSL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BirthdaySelection, ::testing::ValuesIn(kCases),
