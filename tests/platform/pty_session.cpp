@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -187,7 +188,26 @@ bool PtySession::wait_for_text(const std::string& text) {
     });
 }
 
-void PtySession::type(const std::string& bytes) { write_all(master_, bytes); }
+void PtySession::type(const std::string& bytes) {
+    // A long run of keys is written as fast as the program takes it, and its output is read
+    // meanwhile: neither side then waits for ever on a full terminal buffer.
+    std::string_view rest(bytes);
+    const int blocking = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, blocking | O_NONBLOCK);
+    while (!rest.empty()) {
+        pollfd watched{master_, POLLIN | POLLOUT, 0};
+        if (poll(&watched, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())) <= 0) break;
+        if (watched.revents & POLLIN) read_output();
+        if (watched.revents & POLLOUT) {
+            const ssize_t written = write(master_, rest.data(), rest.size());
+            if (written > 0) rest.remove_prefix(static_cast<std::size_t>(written));
+            else if (written < 0 && errno != EAGAIN && errno != EINTR) break;
+        } else if (watched.revents & (POLLHUP | POLLERR)) {
+            break;
+        }
+    }
+    fcntl(master_, F_SETFL, blocking);
+}
 
 void PtySession::send_signal(int signal_number) { kill(program_, signal_number); }
 
