@@ -2,8 +2,6 @@
 // found, deleted, and the user leaves; the table file is checked at each step.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
@@ -11,30 +9,24 @@
 #include <vector>
 
 #include "support/peer_programs.h"
+#include "support/tmux_pane.h"
 #include "entry/people_on_disk.h"
 #include "support/current_directory.h"
 
 namespace kalendici::entry {
 namespace {
 
-// One tmux server of this test's own, on its own socket, running the program in one pane.
+// The program in a tmux pane, read back as rows of text.
 class TerminalSession {
 public:
-    explicit TerminalSession(const std::string& command)
-        : tmux_("tmux -f /dev/null -L kalendici-entry-" + std::to_string(::getpid()) + " ") {
-        const testing::CommandResult started =
-            testing::run_command(tmux_ + "new-session -d -s entry -x 80 -y 25 'env LANG=C.UTF-8 " + command + "'");
-        EXPECT_EQ(started.status, 0) << started.output;
+    explicit TerminalSession(const std::string& command) : pane_("env LANG=C.UTF-8 " + command) {
+        EXPECT_TRUE(pane_.started()) << pane_.start_output();
     }
-    ~TerminalSession() { testing::run_command(tmux_ + "kill-server"); }
-    TerminalSession(const TerminalSession&) = delete;
-    TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Keys in tmux's notation: text, or names such as Enter, Escape, Right, Home.
-    void send(const std::string& keys) const { testing::run_command(tmux_ + "send-keys -t entry " + keys); }
+    void send(const std::string& keys) const { pane_.send(keys); }
 
     std::vector<std::string> rows() const {
-        const std::string text = testing::run_command(tmux_ + "capture-pane -p -t entry").output;
+        const std::string text = pane_.capture();
         std::vector<std::string> lines;
         std::size_t start = 0;
         for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -49,13 +41,8 @@ public:
         return false;
     }
     // "x,y,visible" of the terminal's cursor.
-    std::string cursor() const {
-        std::string text =
-            testing::run_command(tmux_ + "display-message -p -t entry '#{cursor_x},#{cursor_y},#{cursor_flag}'").output;
-        text.erase(text.find_last_not_of('\n') + 1);
-        return text;
-    }
-    bool ended() const { return testing::run_command(tmux_ + "has-session -t entry").status != 0; }
+    std::string cursor() const { return pane_.display("#{cursor_x},#{cursor_y},#{cursor_flag}"); }
+    bool ended() const { return pane_.ended(); }
 
     // Waits until `condition` holds; the test fails with the screen shown when it does not
     // within a generous bound.
@@ -72,7 +59,7 @@ public:
     }
 
 private:
-    std::string tmux_;
+    testing::TmuxPane pane_;
 };
 
 constexpr int kFirstDataRow = 7;

@@ -3,15 +3,13 @@
 // sent as the terminal's own escape sequences.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/peer_programs.h"
+#include "support/tmux_pane.h"
 #include "entry/entry_mode_fixture.h"
 #include "support/table_files.h"
 
@@ -98,25 +96,18 @@ TerminalScreen parse_capture(const std::string& capture) {
     return screen;
 }
 
-// A tmux server of the test's own, holding one 80x25 pane that runs the program.
-class TmuxPane {
+// The entry mode in a tmux pane, read back cell by cell; the pane's shell keeps the
+// program's exit status in a file once the program has ended.
+class EntryPane {
 public:
-    explicit TmuxPane(const std::filesystem::path& directory)
-        : tmux_("tmux -L kalendici-entry-" + std::to_string(::getpid()) + " -f /dev/null "),
-          status_file_(directory / "exit-status") {
-        // The shell keeps the program's exit status in a file once the program has ended.
-        const std::string program = "cd '" + directory.string() + "' && env COLORTERM=truecolor '" +
-                                    std::string(KALENDICI_PROGRAM) + "' /U; echo $? > '" + status_file_.string() +
-                                    "'";
-        started_ = tmux("new-session -d -s entry -x 80 -y 25 \"" + program + "\"").status == 0;
-    }
-    ~TmuxPane() { tmux("kill-server"); }
-    TmuxPane(const TmuxPane&) = delete;
-    TmuxPane& operator=(const TmuxPane&) = delete;
+    explicit EntryPane(const std::filesystem::path& directory)
+        : status_file_(directory / "exit-status"),
+          pane_("cd '" + directory.string() + "' && env COLORTERM=truecolor '" + std::string(KALENDICI_PROGRAM) +
+                "' /U; echo $? > '" + status_file_.string() + "'") {}
 
-    bool started() const { return started_; }
-    void send(const std::string& keys) { tmux("send-keys -t entry " + keys); }
-    TerminalScreen screen() { return parse_capture(tmux("capture-pane -p -e -N -t entry").output); }
+    bool started() const { return pane_.started(); }
+    void send(const std::string& keys) { pane_.send(keys); }
+    TerminalScreen screen() { return parse_capture(pane_.capture(true)); }
     const std::filesystem::path& status_file() const { return status_file_; }
 
     // Polls the pane until `ready` holds for its screen, for some seconds at most.
@@ -130,11 +121,8 @@ public:
     }
 
 private:
-    testing::CommandResult tmux(const std::string& arguments) { return testing::run_command(tmux_ + arguments); }
-
-    std::string tmux_;
     std::filesystem::path status_file_;
-    bool started_ = false;
+    testing::TmuxPane pane_;
 };
 
 const TerminalCell* cell_at(const TerminalScreen& screen, int row, int column) {
@@ -162,7 +150,7 @@ protected:
 };
 
 TEST_F(EntryTerminalTest, WindowShowsTheTerminalMappingOfItsCells) {
-    TmuxPane pane(directory.path());
+    EntryPane pane(directory.path());
     ASSERT_TRUE(pane.started()) << "tmux could not start the program";
     const std::optional<TerminalScreen> screen = pane.await(shows_title);
     ASSERT_TRUE(screen) << "the entry screen did not appear";
@@ -219,7 +207,7 @@ TEST_F(EntryTerminalTest, WindowShowsTheTerminalMappingOfItsCells) {
 }
 
 TEST_F(EntryTerminalTest, ArrowKeysMoveTheHighlight) {
-    TmuxPane pane(directory.path());
+    EntryPane pane(directory.path());
     ASSERT_TRUE(pane.started()) << "tmux could not start the program";
     ASSERT_TRUE(pane.await(shows_title)) << "the entry screen did not appear";
     struct Step {

@@ -1,0 +1,54 @@
+// A tmux server of the test's own, on a socket of its own, holding one 80x25 pane that runs a
+// shell command: a real terminal emulator that a test types into and reads back.
+#pragma once
+
+#include <unistd.h>
+
+#include <string>
+
+#include "support/peer_programs.h"
+
+namespace kalendici::testing {
+
+class TmuxPane {
+public:
+    // `command` is run by the shell; it may hold single quotes but no double quotes.
+    explicit TmuxPane(const std::string& command)
+        : tmux_("tmux -f /dev/null -L kalendici-pane-" + std::to_string(::getpid()) + " ") {
+        const CommandResult started = tmux("new-session -d -s pane -x 80 -y 25 \"" + command + "\"");
+        started_ = started.status == 0;
+        start_output_ = started.output;
+    }
+    ~TmuxPane() { tmux("kill-server"); }
+    TmuxPane(const TmuxPane&) = delete;
+    TmuxPane& operator=(const TmuxPane&) = delete;
+
+    bool started() const { return started_; }
+    // What tmux said when the pane could not be started.
+    const std::string& start_output() const { return start_output_; }
+
+    // Keys in tmux's notation: text, or names such as Enter, Escape, Right, Home.
+    void send(const std::string& keys) const { tmux("send-keys -t pane " + keys); }
+    // The pane's rows as text, each ending in a new line; with `escapes`, the attributes too,
+    // as SGR sequences.
+    std::string capture(bool escapes = false) const {
+        return tmux(std::string("capture-pane -p ") + (escapes ? "-e -N " : "") + "-t pane").output;
+    }
+    // A text of tmux's formats about the pane, such as "#{cursor_x}", without its line end.
+    std::string display(const std::string& format) const {
+        std::string text = tmux("display-message -p -t pane '" + format + "'").output;
+        text.erase(text.find_last_not_of('\n') + 1);
+        return text;
+    }
+    // True once the pane's command has ended.
+    bool ended() const { return tmux("has-session -t pane").status != 0; }
+
+private:
+    CommandResult tmux(const std::string& arguments) const { return run_command(tmux_ + arguments); }
+
+    std::string tmux_;
+    bool started_ = false;
+    std::string start_output_;
+};
+
+}  // namespace kalendici::testing
