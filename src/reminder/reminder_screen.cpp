@@ -76,7 +76,7 @@ public:
     }
 
     bool shows_upcoming_row(const SelectionCounts& counts) const override {
-        return layout::kUpcomingRowBase + counts.KRUG1 < platform::kRows;
+        return on_screen(layout::kUpcomingRowBase + counts.KRUG1);
     }
 
     void upcoming_row(std::string_view text, const SelectionCounts& counts) override {
@@ -105,9 +105,11 @@ private:
         toolkit::say(console_, row, column, text, layout::kTextColour);
     }
 
+    // A row below the screen shows nothing: the model would drop every cell of it.
+    static bool on_screen(int row) { return row < platform::kRows; }
+
     void draw_list_row(int row, std::string_view text) {
-        // A row below the screen shows nothing: the model would drop every cell of it.
-        if (row >= platform::kRows) return;
+        if (!on_screen(row)) return;
         draw_shape(row, layout::kListRow);
         say_text(row, layout::kListTextColumn, text);
     }
