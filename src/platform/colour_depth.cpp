@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/terminfo.h"
+
 namespace kalendici::platform {
 
 namespace {
@@ -17,12 +19,16 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 // Terminals that take 24-bit colour whatever COLORTERM says (it is lost over ssh).
 constexpr std::array<std::string_view, 5> kDirectColourTerminals{"-direct", "truecolor", "kitty", "alacritty", "foot"};
+// The "colors" of a direct-colour terminfo entry.
+constexpr std::int32_t kDirectColours = 1 << 24;
 
 }  // namespace
 
 TerminalEnvironment current_terminal_environment() {
-    return {environment_variable("TERM"), environment_variable("COLORTERM"), std::getenv("TMUX") != nullptr,
-            std::getenv("STY") != nullptr};
+    TerminalEnvironment environment{environment_variable("TERM"), environment_variable("COLORTERM"),
+                                    std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr, std::nullopt};
+    environment.terminfo_colours = terminfo_colours(environment.term, terminfo_directories());
+    return environment;
 }
 
 ColourDepth detect_colour_depth(const TerminalEnvironment& environment) {
@@ -34,6 +40,8 @@ ColourDepth detect_colour_depth(const TerminalEnvironment& environment) {
     const bool announces_direct = environment.colour_term == "truecolor" || environment.colour_term == "24bit";
     if (announces_direct && (environment.inside_tmux || !environment.inside_screen)) return ColourDepth::direct;
     if (contains(term, "256color")) return ColourDepth::indexed256;
+    if (environment.terminfo_colours >= kDirectColours) return ColourDepth::direct;
+    if (environment.terminfo_colours >= 256) return ColourDepth::indexed256;
     return ColourDepth::ansi16;
 }
 

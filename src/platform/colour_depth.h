@@ -1,7 +1,9 @@
 // How many colours the terminal takes: 24-bit where it announces it, else 256 or 16 as its
-// name says; a //COLOR: option forces a depth.
+// name or its terminfo entry says; a //COLOR: option forces a depth.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/runtime_options.h"
@@ -14,6 +16,7 @@ struct TerminalEnvironment {
     std::string colour_term; // COLORTERM
     bool inside_tmux = false;   // TMUX is set
     bool inside_screen = false; // STY is set (GNU screen)
+    std::optional<std::int32_t> terminfo_colours;  // "colors" of TERM's terminfo entry
 };
 
 TerminalEnvironment current_terminal_environment();

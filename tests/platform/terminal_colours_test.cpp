@@ -124,20 +124,24 @@ TEST(ColourDepth, TheTerminalsAnnouncementDecides) {
         ColourDepth expected;
     };
     const DepthCase cases[] = {
-        {"COLORTERM truecolor", {"xterm-256color", "truecolor", false, false}, ColourDepth::direct},
-        {"COLORTERM 24bit", {"xterm", "24bit", false, false}, ColourDepth::direct},
-        {"256 colours by name", {"xterm-256color", "", false, false}, ColourDepth::indexed256},
-        {"rxvt with 256 colours", {"rxvt-unicode-256color", "", false, false}, ColourDepth::indexed256},
-        {"plain xterm", {"xterm", "", false, false}, ColourDepth::ansi16},
-        {"the Linux console", {"linux", "", false, false}, ColourDepth::ansi16},
-        {"no TERM", {"", "", false, false}, ColourDepth::ansi16},
-        {"kitty over ssh", {"xterm-kitty", "", false, false}, ColourDepth::direct},
-        {"a direct-colour terminfo", {"xterm-direct", "", false, false}, ColourDepth::direct},
-        {"tmux passes 24-bit on", {"tmux-256color", "truecolor", true, false}, ColourDepth::direct},
-        {"tmux with 256 colours", {"screen-256color", "", true, false}, ColourDepth::indexed256},
-        {"tmux with 16 colours", {"screen", "", true, false}, ColourDepth::ansi16},
-        {"GNU screen ignores COLORTERM", {"screen-256color", "truecolor", false, true}, ColourDepth::indexed256},
-        {"GNU screen with 16 colours", {"screen", "truecolor", false, true}, ColourDepth::ansi16},
+        {"COLORTERM truecolor", {"xterm-256color", "truecolor", false, false, std::nullopt}, ColourDepth::direct},
+        {"COLORTERM 24bit", {"xterm", "24bit", false, false, std::nullopt}, ColourDepth::direct},
+        {"256 colours by name", {"xterm-256color", "", false, false, std::nullopt}, ColourDepth::indexed256},
+        {"rxvt with 256 colours", {"rxvt-unicode-256color", "", false, false, std::nullopt}, ColourDepth::indexed256},
+        {"plain xterm", {"xterm", "", false, false, std::nullopt}, ColourDepth::ansi16},
+        {"the Linux console", {"linux", "", false, false, std::nullopt}, ColourDepth::ansi16},
+        {"no TERM", {"", "", false, false, std::nullopt}, ColourDepth::ansi16},
+        {"kitty over ssh", {"xterm-kitty", "", false, false, std::nullopt}, ColourDepth::direct},
+        {"a direct-colour terminal by name", {"xterm-direct", "", false, false, std::nullopt}, ColourDepth::direct},
+        {"tmux passes 24-bit on", {"tmux-256color", "truecolor", true, false, std::nullopt}, ColourDepth::direct},
+        {"tmux with 256 colours", {"screen-256color", "", true, false, std::nullopt}, ColourDepth::indexed256},
+        {"tmux with 16 colours", {"screen", "", true, false, std::nullopt}, ColourDepth::ansi16},
+        {"GNU screen ignores COLORTERM", {"screen-256color", "truecolor", false, true, std::nullopt}, ColourDepth::indexed256},
+        {"GNU screen with 16 colours", {"screen", "truecolor", false, true, std::nullopt}, ColourDepth::ansi16},
+        {"a terminfo entry of 256 colours", {"xterm-new", "", false, false, 256}, ColourDepth::indexed256},
+        {"a terminfo entry of 8 colours", {"xterm", "", false, false, 8}, ColourDepth::ansi16},
+        {"a direct-colour terminfo entry", {"st", "", false, false, 1 << 24}, ColourDepth::direct},
+        {"the name counts before the entry", {"rxvt-256color", "", false, false, 88}, ColourDepth::indexed256},
     };
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +151,8 @@ TEST(ColourDepth, TheTerminalsAnnouncementDecides) {
 }
 
 TEST(ColourDepth, AColorOptionForcesTheDepth) {
-    const TerminalEnvironment truecolour{"xterm-256color", "truecolor", false, false};
-    const TerminalEnvironment console{"linux", "", false, false};
+    const TerminalEnvironment truecolour{"xterm-256color", "truecolor", false, false, std::nullopt};
+    const TerminalEnvironment console{"linux", "", false, false, 8};
     for (const ColourDepth forced : {ColourDepth::direct, ColourDepth::indexed256, ColourDepth::ansi16}) {
         EXPECT_EQ(resolve_colour_depth(forced, truecolour), forced);
         EXPECT_EQ(resolve_colour_depth(forced, console), forced);
