@@ -1,8 +1,7 @@
 #include "platform/plain_output.h"
 
-#include <cstring>
-#include <langinfo.h>
-#include <locale.h>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp437.h"
@@ -10,13 +9,27 @@
 
 namespace kalendici::platform {
 
+bool locale_names_utf8(std::string_view locale) {
+    // "language_territory.codeset@modifier": the codeset is UTF-8 however it is spelt ("UTF-8",
+    // "utf8", "UTF8").
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view codeset = locale.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    std::string letters;
+    for (const char c : codeset)
+        if (c != '-') letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return letters == "utf8";
+}
+
 bool locale_uses_utf8() {
-    const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) return false;
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    const bool utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    freelocale(locale);
-    return utf8;
+    // The names are read, not the locales loaded: a locale the system has not installed still
+    // says what the user's terminal shows, and a statically linked program can load none.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return locale_names_utf8(value);
+    }
+    return false;
 }
 
 void write_plain_text(int fd, bool utf8, std::string_view line_end, std::string_view text) {

@@ -6,9 +6,12 @@
 
 namespace kalendici::platform {
 
-// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) has UTF-8 as its
-// character set. The process's own locale is left as it is.
+// Whether the locale the environment names has UTF-8 as its character set: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty decides, as POSIX orders them. The
+// process's own locale is left as it is.
 bool locale_uses_utf8();
+// Whether a locale name ("hr_HR.UTF-8", "C.utf8") names UTF-8 as its character set.
+bool locale_names_utf8(std::string_view locale);
 
 // The line end as given, then the text.
 void write_plain_text(int fd, bool utf8, std::string_view line_end, std::string_view text);
