@@ -19,7 +19,8 @@ run_suite() {
 }
 
 echo "== Test suite"
-run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALENDICI_BENCHMARKS=ON
+# The program is linked as scripts/run.sh links it, so that the tests run what users run.
+run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALENDICI_BENCHMARKS=ON -DKALENDICI_STATIC_PROGRAM=ON
 echo "== Test suite with sanitizers"
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DKALENDICI_SANITIZE=ON
 if [ -x "$source_dir/fuzz/run.sh" ]; then
