@@ -269,15 +269,16 @@ TEST_F(TableTest, AppendAndReplaceReachTheFileBeforeTheyReturn) {
 }
 
 // A table of a megabyte and more is mapped from the file rather than read, and is made
-// writable only at its first change: every kind of change must still reach the file and the
-// table in memory alike.
+// writable only at its first change; the order of more than half a million records lies in
+// memory of its own, aligned to huge pages. Every kind of change must still reach the file and
+// the table in memory alike.
 TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
-    constexpr std::uint32_t kRecords = 60'000;
+    constexpr std::uint32_t kRecords = 600'000;
     std::string b = read_bytes(file_);
     b.pop_back();
     for (std::uint32_t r = 0; r < kRecords; ++r) {
         char name[11];
-        std::snprintf(name, sizeof name, "%c%05u", 'A' + static_cast<int>(r % 3), r);
+        std::snprintf(name, sizeof name, "%c%06u", 'A' + static_cast<int>(r % 3), r);
         b += " " + padded(name) + "19690531" + "     " + " ";
     }
     b += '\x1A';
@@ -286,7 +287,7 @@ TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
 
     DbfTable table = DbfTable::open(file_);
     table.build_index(kName, first_letter, 26);
-    EXPECT_EQ(name_at(table), padded("A00000"));
+    EXPECT_EQ(name_at(table), padded("A000000"));
     table.replace({kName, std::string("C-first")});  // from the first key to the last
     const std::string on_disk = read_bytes(file_);
     EXPECT_EQ(on_disk.substr(kHeaderLength, kRecordLength), " " + padded("C-first") + "19690531" + "     " + " ");
@@ -294,7 +295,7 @@ TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
     EXPECT_EQ(name_at(table), padded("C-first"));
 
     table.go_top();
-    EXPECT_EQ(name_at(table), padded("A00003"));
+    EXPECT_EQ(name_at(table), padded("A000003"));
     table.mark_deleted();
     add(table, "B-added");
     EXPECT_EQ(table.record_count(), kRecords + 1);
@@ -306,8 +307,8 @@ TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
     reopened.build_index(kName, first_letter, 26);
     const std::vector<std::string> names = walk(reopened);
     ASSERT_EQ(names.size(), kRecords);
-    EXPECT_EQ(names.front(), "A00006");
-    EXPECT_EQ(std::count(names.begin(), names.end(), "A00003"), 0);
+    EXPECT_EQ(names.front(), "A000006");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "A000003"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "B-added"), 1);
     const auto first_c = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'C'; });
     ASSERT_NE(first_c, names.end());
