@@ -9,10 +9,10 @@
 namespace kalendici::platform {
 
 std::unique_ptr<Console> open_console(const RuntimeOptions& options) {
-    if (streams_are_terminal())
-        return std::make_unique<TerminalConsole>(
-            resolve_colour_depth(options.colour_depth, current_terminal_environment()));
-    return std::make_unique<SnapshotConsole>();
+    if (!streams_are_terminal()) return std::make_unique<SnapshotConsole>();
+    const TerminalEnvironment environment = current_terminal_environment();
+    return std::make_unique<TerminalConsole>(resolve_colour_depth(options.colour_depth, environment),
+                                             glyph_repertoire_of(environment.term));
 }
 
 bool streams_are_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }

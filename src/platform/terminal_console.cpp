@@ -29,8 +29,8 @@ int poll_timeout(std::optional<Console::Clock::time_point> until) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(ColourDepth depth)
-    : session_(kInput, kOutput), renderer_(depth), plain_utf8_(locale_uses_utf8()) {}
+TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
+    : session_(kInput, kOutput), renderer_(depth, repertoire), plain_utf8_(locale_uses_utf8()) {}
 
 TerminalConsole::~TerminalConsole() { session_.leave(); }
 

@@ -19,7 +19,7 @@ inline constexpr std::chrono::milliseconds kEscapeTimeout{25};
 class TerminalConsole : public Console {
 public:
     // Standard input and output are the terminal; `depth` is a resolved depth.
-    explicit TerminalConsole(ColourDepth depth);
+    TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire);
     ~TerminalConsole() override;
 
     LocalTime local_time() override;

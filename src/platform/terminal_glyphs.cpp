@@ -28,20 +28,52 @@ constexpr std::array<std::pair<std::uint8_t, char32_t>, 37> kCustomGlyphs{{
     {0xD6, U'\u2597'}, {0xD7, U'\u2598'}, {0xD8, U'\u259D'}, {0xD9, U'\u2596'},
 }};
 
-}  // namespace
+// What the Linux console shows for the characters its fonts lack.
+constexpr std::array<std::pair<char32_t, char32_t>, 26> kLinuxConsoleFallbacks{{
+    // Lines along an edge of the cell, and corners of two such lines.
+    {U'\u2594', U'\u2500'}, {U'\u2581', U'\u2500'}, {U'\u2595', U'\u2502'}, {U'\u258E', U'\u2502'},
+    {U'\U0001FB7D', U'\u250C'}, {U'\U0001FB7E', U'\u2510'}, {U'\U0001FB7F', U'\u2518'}, {U'\U0001FB7C', U'\u2514'},
+    {U'\U0001FB80', U'\u2550'},
+    // Quadrants: each stands at the corner of a frame that its filled quarter faces.
+    {U'\u2597', U'\u250C'}, {U'\u2596', U'\u2510'}, {U'\u259D', U'\u2514'}, {U'\u2598', U'\u2518'},
+    // Half blocks, and the darkest shade.
+    {U'\u2580', U'\u2588'}, {U'\u2584', U'\u2588'}, {U'\u258C', U'\u2588'}, {U'\u2590', U'\u2588'},
+    {U'\u2593', U'\u2592'},
+    // Markers and icons: the pointers as the console's triangles; the icons, and the key label
+    // F10 that no console font has, as a filled square; the two-cell icons as brackets.
+    {U'\u25BA', U'\u25B6'}, {U'\u25C4', U'\u25C0'}, {U'\u29D6', U'\u25A0'}, {U'\u2469', U'\u25A0'},
+    {U'\u229F', U'['}, {U'\u25F0', U'['}, {U'\u2290', U']'},
+    // The house of code 0x7F, which a stored name may hold.
+    {U'\u2302', U'^'},
+}};
 
-char32_t terminal_glyph(std::uint8_t code, bool custom_glyph_loaded) {
-    if (custom_glyph_loaded)
-        for (const auto& [custom_code, character] : kCustomGlyphs)
-            if (custom_code == code) return character;
-    return cp437_to_unicode(code);
+char32_t in_repertoire(char32_t character, GlyphRepertoire repertoire) {
+    if (repertoire == GlyphRepertoire::linux_console)
+        for (const auto& [missing, shown] : kLinuxConsoleFallbacks)
+            if (missing == character) return shown;
+    return character;
 }
 
-GlyphTable terminal_glyphs(const ScreenModel& screen) {
+}  // namespace
+
+GlyphRepertoire glyph_repertoire_of(std::string_view term) {
+    // GNU screen on the console says so as "screen.linux".
+    const bool linux_console = term == "linux" || term.starts_with("linux-") || term.ends_with(".linux");
+    return linux_console ? GlyphRepertoire::linux_console : GlyphRepertoire::unicode;
+}
+
+char32_t terminal_glyph(std::uint8_t code, bool custom_glyph_loaded, GlyphRepertoire repertoire) {
+    if (custom_glyph_loaded)
+        for (const auto& [custom_code, character] : kCustomGlyphs)
+            if (custom_code == code) return in_repertoire(character, repertoire);
+    return in_repertoire(cp437_to_unicode(code), repertoire);
+}
+
+GlyphTable terminal_glyphs(const ScreenModel& screen, GlyphRepertoire repertoire) {
     GlyphTable table{};
     for (int code = 0; code < 256; ++code) {
         const auto byte = static_cast<std::uint8_t>(code);
-        table[static_cast<std::size_t>(code)] = terminal_glyph(byte, screen.loaded_glyph(byte).has_value());
+        table[static_cast<std::size_t>(code)] = terminal_glyph(byte, screen.loaded_glyph(byte).has_value(), repertoire);
     }
     return table;
 }

@@ -5,15 +5,26 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/screen_model.h"
 
 namespace kalendici::platform {
 
-char32_t terminal_glyph(std::uint8_t code, bool custom_glyph_loaded);
+// The characters a terminal can show: any of Unicode, or those of the Linux console's fonts,
+// which hold a few hundred (box drawing, whole and shaded blocks, arrows) but no eighth or
+// half blocks, quadrants or corners of one eighth. There, frames drawn along the cells' edges
+// become lines through them, and half blocks become whole ones.
+enum class GlyphRepertoire { unicode, linux_console };
+
+// The Linux console's repertoire for TERM=linux and its variants, Unicode for every other.
+GlyphRepertoire glyph_repertoire_of(std::string_view term);
+
+char32_t terminal_glyph(std::uint8_t code, bool custom_glyph_loaded,
+                        GlyphRepertoire repertoire = GlyphRepertoire::unicode);
 
 using GlyphTable = std::array<char32_t, 256>;
 // The character of every code under the font now in force on `screen`.
-GlyphTable terminal_glyphs(const ScreenModel& screen);
+GlyphTable terminal_glyphs(const ScreenModel& screen, GlyphRepertoire repertoire = GlyphRepertoire::unicode);
 
 }  // namespace kalendici::platform

@@ -44,7 +44,7 @@ std::string TerminalRenderer::render(const ScreenModel& screen, TerminalSize siz
     }
     if (full) out += kResetAndClear;
 
-    const GlyphTable glyphs = terminal_glyphs(screen);
+    const GlyphTable glyphs = terminal_glyphs(screen, repertoire_);
     std::array<std::uint32_t, 16> colours{};
     for (std::size_t number = 0; number < colours.size(); ++number)
         colours[number] = terminal_colour(depth_, screen.palette()[number]);

@@ -10,6 +10,7 @@
 
 #include "platform/runtime_options.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_glyphs.h"
 
 namespace kalendici::platform {
 
@@ -22,7 +23,8 @@ struct TerminalSize {
 class TerminalRenderer {
 public:
     // `depth` is a resolved depth, never automatic.
-    explicit TerminalRenderer(ColourDepth depth) : depth_(depth) {}
+    explicit TerminalRenderer(ColourDepth depth, GlyphRepertoire repertoire = GlyphRepertoire::unicode)
+        : depth_(depth), repertoire_(repertoire) {}
 
     // The bytes that bring the terminal from the last frame to this one; empty when it shows
     // the model already. The screen sits at the terminal's top-left; a smaller terminal shows
@@ -56,6 +58,7 @@ private:
     void set_pen(std::string& out, const Pen& pen);
 
     ColourDepth depth_;
+    GlyphRepertoire repertoire_;
     bool valid_ = false;
     TerminalSize shown_size_;
     std::array<ShownCell, kRows * kColumns> shown_{};
