@@ -179,9 +179,9 @@ struct DbfTable::State {
     KeyOfStored key = nullptr;
     bool indexed = false;
     int key_values = 0;
-    RecordNumbers keys;   // per record, while indexed
-    RecordNumbers order;  // record indices (0-based) in index order
-    std::size_t position = 0;          // in `order`; order.size() is end-of-file
+    RecordNumbers keys;        // per record, while indexed
+    RecordNumbers order;       // record indices (0-based) in index order
+    std::size_t position = 0;  // in `order`; order.size() is end-of-file
     bool bof = false;
     // The record order of a table just opened is made when it is first walked: a table whose
     // index is built at once never needs it.
