@@ -22,6 +22,7 @@ namespace kalendici::app {
 namespace {
 
 namespace fs = std::filesystem;
+using kalendici::testing::little_endian;
 using kalendici::testing::read_bytes;
 using kalendici::testing::run_command;
 using kalendici::testing::system_python;
@@ -186,14 +187,6 @@ std::vector<Quirk> make_quirks(const fs::path& directory) {
     return quirks;
 }
 
-std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
-
 TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
     kalendici::testing::InScratchDirectory directory;
     const auto quirks = make_quirks("quirks");
@@ -214,11 +207,11 @@ TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
         // Everything of the header but its date and count, and every record, byte for byte;
         // what lay after the counted records is gone with the pack.
         const std::string after = read_bytes(place / "Kalendic.dbf");
-        const std::size_t header = le(before, 8, 2);
-        const std::size_t records = std::size_t{le(before, 4, 4)} * le(before, 10, 2);
+        const std::size_t header = little_endian(before, 8, 2);
+        const std::size_t records = std::size_t{little_endian(before, 4, 4)} * little_endian(before, 10, 2);
         ASSERT_EQ(after.size(), header + records + 1);
         EXPECT_EQ(after[0], before[0]);
-        EXPECT_EQ(le(after, 4, 4), le(before, 4, 4));
+        EXPECT_EQ(little_endian(after, 4, 4), little_endian(before, 4, 4));
         EXPECT_EQ(after.substr(8, header - 8), before.substr(8, header - 8));
         EXPECT_EQ(after.substr(header, records), before.substr(header, records));
         EXPECT_EQ(after.back(), '\x1A');

@@ -17,6 +17,7 @@
 #include "platform/headless_console.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
+#include "support/screen_cells.h"
 
 namespace kalendici::entry {
 
@@ -56,11 +57,7 @@ inline std::string person_row(int index) {
     return row + date;
 }
 
-inline std::string codes(const platform::ScreenModel& screen, int row, int first, int last) {
-    std::string text;
-    for (int column = first; column <= last; ++column) text.push_back(static_cast<char>(screen.cell(row, column).code));
-    return text;
-}
+using kalendici::testing::codes;
 
 // What the data rows show: the index of the person on each row, -1 for a blank row.
 inline std::vector<int> shown_people(const platform::ScreenModel& screen) {

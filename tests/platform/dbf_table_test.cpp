@@ -25,7 +25,9 @@ namespace kalendici::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using kalendici::testing::directory_entries;
 using kalendici::testing::HoldingChild;
+using kalendici::testing::little_endian;
 using kalendici::testing::read_bytes;
 using kalendici::testing::run_in_child;
 using kalendici::testing::write_bytes;
@@ -42,14 +44,6 @@ constexpr std::size_t kRecordLength = 25;
 constexpr int kName = 0;
 constexpr int kBorn = 1;
 constexpr int kScore = 2;
-
-std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
 
 std::string name_at(const DbfTable& table) { return std::string(table.bytes(kName)); }
 
@@ -74,13 +68,6 @@ std::vector<std::string> walk(DbfTable& table) {
     return names;
 }
 
-std::vector<std::string> directory_entries(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
 
 class TableTest : public ::testing::Test {
 protected:
@@ -106,9 +93,9 @@ TEST_F(TableTest, CreateWritesTheDbaseIIILayout) {
     EXPECT_EQ(static_cast<unsigned char>(b[1]), local.tm_year);  // the year less 1900
     EXPECT_EQ(b[2], local.tm_mon + 1);
     EXPECT_EQ(b[3], local.tm_mday);
-    EXPECT_EQ(le(b, 4, 4), 0u);
-    EXPECT_EQ(le(b, 8, 2), kHeaderLength);
-    EXPECT_EQ(le(b, 10, 2), kRecordLength);
+    EXPECT_EQ(little_endian(b, 4, 4), 0u);
+    EXPECT_EQ(little_endian(b, 8, 2), kHeaderLength);
+    EXPECT_EQ(little_endian(b, 10, 2), kRecordLength);
     EXPECT_EQ(b.substr(12, 20), std::string(20, '\0'));
     const std::array<std::string, 4> names = {"NAME", "BORN", "SCORE", "OK"};
     for (std::size_t i = 0; i < kFields.size(); ++i) {
@@ -253,7 +240,7 @@ TEST_F(TableTest, AppendAndReplaceReachTheFileBeforeTheyReturn) {
     add(table, "Ivan", born);
     std::string b = read_bytes(file_);  // the table is still open
     ASSERT_EQ(b.size(), kHeaderLength + kRecordLength + 1);
-    EXPECT_EQ(le(b, 4, 4), 1u);
+    EXPECT_EQ(little_endian(b, 4, 4), 1u);
     EXPECT_EQ(b.substr(kHeaderLength, kRecordLength),
               " " + padded("Ivan") + "19690531" + "     " + " ");
     EXPECT_EQ(b.back(), '\x1A');
@@ -386,7 +373,7 @@ TEST_F(TableTest, PackWritesANewFileAndKeepsWhatTheHeaderHolds) {
                            b.substr(kHeaderLength + 2 * kRecordLength, kRecordLength) + "\x1A";
     expected.replace(1, 7, after.substr(1, 7));
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(le(after, 4, 4), 2u);
+    EXPECT_EQ(little_endian(after, 4, 4), 2u);
     struct stat packed {};
     ::stat(file_.c_str(), &packed);
     EXPECT_NE(packed.st_ino, before.st_ino);
@@ -406,7 +393,7 @@ TEST_F(TableTest, PackThroughASymbolicLinkReplacesItsTarget) {
     table.mark_deleted();
     table.pack();
     EXPECT_TRUE(fs::is_symlink("link.dbf"));
-    EXPECT_EQ(le(read_bytes(file_), 4, 4), 1u);
+    EXPECT_EQ(little_endian(read_bytes(file_), 4, 4), 1u);
 }
 
 TEST_F(TableTest, OpeningRemovesTheCopyOfAPackCutShort) {
@@ -449,7 +436,7 @@ TEST_F(TableTest, TheHeaderCountSaysHowManyRecordsThereAre) {
         add(table, "D");
     }
     const std::string after = read_bytes(file_);
-    EXPECT_EQ(le(after, 4, 4), 3u);
+    EXPECT_EQ(little_endian(after, 4, 4), 3u);
     EXPECT_EQ(after.substr(kHeaderLength + 2 * kRecordLength + 1, 10), padded("D"));
     EXPECT_EQ(after.size(), b.size());
 }

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include "support/scoped_environment.h"
 
 namespace kalendici::platform {
 namespace {
@@ -25,33 +22,6 @@ TEST(PlainOutput, ALocaleNamesUtf8HoweverItIsSpelt) {
     for (const NameCase& c : cases) EXPECT_EQ(locale_names_utf8(c.locale), c.utf8) << c.locale;
 }
 
-// Sets, or unsets, the three variables for the test's lifetime.
-class ScopedLocaleVariables {
-public:
-    ScopedLocaleVariables(const char* all, const char* ctype, const char* lang) {
-        const std::array<const char*, 3> values = {all, ctype, lang};
-        for (std::size_t i = 0; i < kNames.size(); ++i) {
-            if (const char* previous = std::getenv(kNames[i])) saved_[i] = previous;
-            if (values[i])
-                ::setenv(kNames[i], values[i], 1);
-            else
-                ::unsetenv(kNames[i]);
-        }
-    }
-    ~ScopedLocaleVariables() {
-        for (std::size_t i = 0; i < kNames.size(); ++i) {
-            if (saved_[i])
-                ::setenv(kNames[i], saved_[i]->c_str(), 1);
-            else
-                ::unsetenv(kNames[i]);
-        }
-    }
-
-private:
-    static constexpr std::array<const char*, 3> kNames = {"LC_ALL", "LC_CTYPE", "LANG"};
-    std::array<std::optional<std::string>, 3> saved_;
-};
-
 TEST(PlainOutput, TheFirstLocaleVariableThatIsSetDecides) {
     struct VariablesCase {
         const char* name;
@@ -69,7 +39,7 @@ TEST(PlainOutput, TheFirstLocaleVariableThatIsSetDecides) {
         {"nothing set", nullptr, nullptr, nullptr, false},
     };
     for (const VariablesCase& c : cases) {
-        const ScopedLocaleVariables variables(c.all, c.ctype, c.lang);
+        const kalendici::testing::ScopedVariable all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
         EXPECT_EQ(locale_uses_utf8(), c.utf8) << c.name;
     }
 }

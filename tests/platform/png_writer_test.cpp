@@ -11,6 +11,7 @@
 namespace kalendici::platform {
 namespace {
 
+using testing::directory_entries;
 using testing::read_png;
 
 // Every channel of every pixel differs from its neighbours', so a swapped channel, a lost
@@ -22,11 +23,6 @@ RgbaImage varied_image(int width, int height) {
     return image;
 }
 
-std::vector<std::string> directory_entries(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-    return names;
-}
 
 TEST(PngWriter, WritesPixelsThatReadBackUnchanged) {
     const testing::InScratchDirectory scratch;

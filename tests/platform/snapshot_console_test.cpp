@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "platform/input_closed.h"
 #include "platform/screen_text.h"
+#include "support/scoped_environment.h"
 
 namespace kalendici::platform {
 namespace {
@@ -101,24 +101,6 @@ TEST(SnapshotConsole, TonesAndPausesOnlyMoveTheClock) {
     EXPECT_EQ(output.take(), "");
 }
 
-// Sets LC_ALL for the test's lifetime.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) {
-        if (const char* previous = std::getenv("LC_ALL")) previous_ = previous;
-        setenv("LC_ALL", name, 1);
-    }
-    ~ScopedLocale() {
-        if (previous_.empty())
-            unsetenv("LC_ALL");
-        else
-            setenv("LC_ALL", previous_.c_str(), 1);
-    }
-
-private:
-    std::string previous_;
-};
-
 TEST(SnapshotConsole, PlainLinesFollowTheLocalesCharacterSet) {
     struct LocaleCase {
         const char* locale;
@@ -130,7 +112,7 @@ TEST(SnapshotConsole, PlainLinesFollowTheLocalesCharacterSet) {
     };
     for (const LocaleCase& c : cases) {
         SCOPED_TRACE(c.locale);
-        const ScopedLocale locale(c.locale);
+        const kalendici::testing::ScopedVariable locale("LC_ALL", c.locale);
         CapturedOutput output;
         SnapshotConsole console(output.fd());
         console.new_line("slijede}ih \xFE \xDA\xC4");

@@ -3,8 +3,6 @@
 // names and files that must not be read.
 #include "platform/terminfo.h"
 
-#include <stdlib.h>
-
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +16,7 @@
 #include "platform/colour_depth.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/scoped_environment.h"
 #include "support/table_files.h"
 
 namespace kalendici::platform {
@@ -148,22 +147,10 @@ TEST(TerminfoEntry, TheEntryOfTheTerminalInUseIsRead) {
     const kalendici::testing::InScratchDirectory directory;
     write_entry("own/k/kt-own", entry(kMagic32, "kt-own", 0, numbers_with_colours(256)));
     const std::string own = fs::absolute("own").string();
-    const auto saved = [](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    const std::optional<std::string> term = saved("TERM"), terminfo = saved("TERMINFO");
-    ::setenv("TERM", "kt-own", 1);
-    ::setenv("TERMINFO", own.c_str(), 1);
-    const TerminalEnvironment environment = current_terminal_environment();
-    const auto restore = [](const char* name, const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    };
-    restore("TERM", term);
-    restore("TERMINFO", terminfo);
+    const TerminalEnvironment environment = [&] {
+        const kalendici::testing::ScopedVariable term("TERM", "kt-own"), terminfo("TERMINFO", own.c_str());
+        return current_terminal_environment();
+    }();
     EXPECT_EQ(environment.terminfo_colours, 256);
     EXPECT_EQ(detect_colour_depth(environment), ColourDepth::indexed256);
 }

@@ -28,26 +28,24 @@ public:
         cells(row, 12, 12, '\xCA', kBrightOnBlack);
         cells(row, 13, 65, ' ', kBlackOnGrey);
     }
-    void box_top(int row) {
+    // A row of a list box: the body, the box's dark left line and its bright right edge.
+    void box_sides(int row) {
         body(row);
         cells(row, 14, 14, '\xCA', kBlackOnGrey);
-        cells(row, 15, 63, '\xC4', kBlackOnGrey);
         cells(row, 64, 64, '\xCF', kBrightOnGrey);
         cells(row, 65, 65, ' ', kBrightOnGrey);
     }
+    void box_top(int row) {
+        box_sides(row);
+        cells(row, 15, 63, '\xC4', kBlackOnGrey);
+    }
     void list_row(int row, const std::string& row_text) {
-        body(row);
-        cells(row, 14, 14, '\xCA', kBlackOnGrey);
-        cells(row, 64, 64, '\xCF', kBrightOnGrey);
-        cells(row, 65, 65, ' ', kBrightOnGrey);
+        box_sides(row);
         text(row, 17, row_text, kBlackOnGrey);
     }
     void list_end(int row) {
-        body(row);
-        cells(row, 14, 14, '\xCA', kBlackOnGrey);
+        box_sides(row);
         cells(row, 15, 63, '\xCD', kBrightOnGrey);
-        cells(row, 64, 64, '\xCF', kBrightOnGrey);
-        cells(row, 65, 65, ' ', kBrightOnGrey);
     }
 
 private:

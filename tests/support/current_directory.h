@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kalendici::testing {
 
@@ -51,5 +52,12 @@ private:
     std::filesystem::path path_;
     std::optional<InDirectory> inside_;
 };
+
+// The names of what a directory holds, in no order.
+inline std::vector<std::string> directory_entries(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    return names;
+}
 
 }  // namespace kalendici::testing

@@ -5,20 +5,15 @@
 #include <string>
 
 #include "platform/headless_console.h"
+#include "support/screen_cells.h"
 #include "toolkit/colour.h"
 
 namespace kalendici::toolkit {
 namespace {
 
+using kalendici::testing::codes;
 using platform::HeadlessConsole;
 
-// The codes of a row from column `first` to column `last`.
-std::string codes(const HeadlessConsole& console, int row, int first, int last) {
-    std::string text;
-    for (int column = first; column <= last; ++column)
-        text.push_back(static_cast<char>(console.screen().cell(row, column).code));
-    return text;
-}
 
 // The rows and columns that hold anything but the cleared screen.
 struct Extent {
@@ -72,11 +67,11 @@ TEST(Frames, EachBoxTheScreensDrawCoversItsAreaCellByCell) {
         EXPECT_EQ(extent.bottom, box.bottom);
         EXPECT_EQ(extent.right, box.right);
         const int width = box.right - box.left + 1;
-        EXPECT_EQ(codes(console, box.top, box.left, box.right),
+        EXPECT_EQ(codes(console.screen(), box.top, box.left, box.right),
                   box.window ? std::string(static_cast<std::size_t>(width), '\xDB') : frame_row('\xC2', '\xC4', '\xC5', width));
         for (int row = box.top + 1; row < box.bottom; ++row)
-            EXPECT_EQ(codes(console, row, box.left, box.right), frame_row('\xCF', ' ', '\xCA', width)) << row;
-        EXPECT_EQ(codes(console, box.bottom, box.left, box.right), frame_row('\xCE', '\xCD', '\xCB', width));
+            EXPECT_EQ(codes(console.screen(), row, box.left, box.right), frame_row('\xCF', ' ', '\xCA', width)) << row;
+        EXPECT_EQ(codes(console.screen(), box.bottom, box.left, box.right), frame_row('\xCE', '\xCD', '\xCB', width));
         for (int row = box.top; row <= box.bottom; ++row)
             for (int column = box.left; column <= box.right; ++column)
                 ASSERT_EQ(console.screen().cell(row, column).attribute, box.attribute) << row << "," << column;
@@ -89,28 +84,28 @@ TEST(Frames, DegenerateFrames) {
     {
         HeadlessConsole console;  // bottom right under top: no side rows
         MYBOX(console, 5, 10, 6, 14, "N/W");
-        EXPECT_EQ(codes(console, 5, 10, 14), "\xC2\xC4\xC4\xC4\xC5");
-        EXPECT_EQ(codes(console, 6, 10, 14), "\xCE\xCD\xCD\xCD\xCB");
+        EXPECT_EQ(codes(console.screen(), 5, 10, 14), "\xC2\xC4\xC4\xC4\xC5");
+        EXPECT_EQ(codes(console.screen(), 6, 10, 14), "\xCE\xCD\xCD\xCD\xCB");
         EXPECT_EQ(drawn_extent(console).bottom, 6);
     }
     {
         HeadlessConsole console;  // top and bottom coincide: the bottom row, written second, shows
         MYBOX(console, 5, 10, 5, 14, "N/W");
-        EXPECT_EQ(codes(console, 5, 10, 14), "\xCE\xCD\xCD\xCD\xCB");
+        EXPECT_EQ(codes(console.screen(), 5, 10, 14), "\xCE\xCD\xCD\xCD\xCB");
     }
     {
         HeadlessConsole console;  // right = left + 1: the two end codes alone
         MYBOX(console, 5, 10, 8, 11, "N/W");
-        EXPECT_EQ(codes(console, 5, 10, 11), "\xC2\xC5");
-        EXPECT_EQ(codes(console, 6, 10, 11), "\xCF\xCA");
-        EXPECT_EQ(codes(console, 8, 10, 11), "\xCE\xCB");
+        EXPECT_EQ(codes(console.screen(), 5, 10, 11), "\xC2\xC5");
+        EXPECT_EQ(codes(console.screen(), 6, 10, 11), "\xCF\xCA");
+        EXPECT_EQ(codes(console.screen(), 8, 10, 11), "\xCE\xCB");
         EXPECT_EQ(drawn_extent(console).right, 11);
     }
     {
         HeadlessConsole console;  // right < left: the window's title row writes nothing
         MYWINBOX(console, 5, 10, 7, 9, "N/W");
         EXPECT_EQ(console.screen().cell(5, 10).code, ' ');
-        EXPECT_EQ(codes(console, 7, 10, 11), "\xCE\xCB");
+        EXPECT_EQ(codes(console.screen(), 7, 10, 11), "\xCE\xCB");
     }
 }
 
@@ -150,7 +145,7 @@ TEST(SayCenter, ATitleOfWidthPlusOneCoversTheWindowTitleRow) {
     CNTWINBOX(console, 39, 7, "N/G");
     set_colour(console, "W+/R");
     SAYCENTER(console, 8, std::string(40, 'T'));
-    EXPECT_EQ(codes(console, 8, 20, 59), std::string(40, 'T'));
+    EXPECT_EQ(codes(console.screen(), 8, 20, 59), std::string(40, 'T'));
     EXPECT_EQ(console.screen().cell(8, 19).code, ' ');
     EXPECT_EQ(console.screen().cell(8, 60).code, ' ');
 }
