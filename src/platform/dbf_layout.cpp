@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/julian_day.h"
+#include "platform/little_endian.h"
 
 namespace kalendici::platform::dbf {
 
@@ -15,11 +16,6 @@ constexpr std::size_t kMaxFields = 255;
 constexpr int kMaxCharacterWidth = 254;
 constexpr int kMaxNumericWidth = 20;
 
-std::uint32_t read_le16(const std::uint8_t* p) { return p[0] | (std::uint32_t{p[1]} << 8); }
-std::uint32_t read_le32(const std::uint8_t* p) {
-    return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
 void write_le16(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/little_endian.h"
 #include "platform/standard_font.h"
 
 namespace kalendici::platform {
@@ -26,12 +27,6 @@ constexpr std::uint8_t kPsf2EndGlyph = 0xFF;
 
 bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
-std::uint32_t read_u32_le(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 
 GlyphBitmap glyph_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -62,7 +57,7 @@ UnicodeGlyphs parse_psf1(std::span<const std::uint8_t> file) {
         bool in_sequence = false;
         for (;;) {
             if (offset + 2 > file.size()) throw FontError("truncated Unicode table");
-            const auto value = static_cast<std::uint16_t>(file[offset] | file[offset + 1] << 8);
+            const auto value = static_cast<std::uint16_t>(read_le16(file.data() + offset));
             offset += 2;
             if (value == kPsf1EndGlyph) break;
             if (value == kPsf1StartSequence) in_sequence = true;
@@ -93,12 +88,12 @@ char32_t read_utf8(std::span<const std::uint8_t> table, std::size_t& offset) {
 UnicodeGlyphs parse_psf2(std::span<const std::uint8_t> file) {
     constexpr std::size_t kHeaderSize = 32;
     if (file.size() < kHeaderSize) throw FontError("truncated PSF header");
-    const std::uint32_t header_size = read_u32_le(file, 8);
-    const std::uint32_t flags = read_u32_le(file, 12);
-    const std::uint32_t glyph_count = read_u32_le(file, 16);
-    const std::uint32_t glyph_size = read_u32_le(file, 20);
-    const std::uint32_t height = read_u32_le(file, 24);
-    const std::uint32_t width = read_u32_le(file, 28);
+    const std::uint32_t header_size = read_le32(file.data() + 8);
+    const std::uint32_t flags = read_le32(file.data() + 12);
+    const std::uint32_t glyph_count = read_le32(file.data() + 16);
+    const std::uint32_t glyph_size = read_le32(file.data() + 20);
+    const std::uint32_t height = read_le32(file.data() + 24);
+    const std::uint32_t width = read_le32(file.data() + 28);
     if (width != 8 || height != kGlyphHeight || glyph_size != kGlyphHeight)
         throw FontError("glyphs are " + std::to_string(width) + "x" + std::to_string(height) + ", not 8x16");
     if ((flags & kPsf2HasUnicodeTable) == 0) throw FontError("no Unicode table");

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/little_endian.h"
+
 namespace kalendici::platform {
 
 namespace {
@@ -22,17 +24,14 @@ constexpr std::size_t kColoursIndex = 13;
 // Entries are a few kilobytes; ncurses refuses anything over 32 KB.
 constexpr std::size_t kLargestEntry = 32768;
 
+// The numbers of an entry are signed.
 int short_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-    const int value = bytes[at] | bytes[at + 1] << 8;
-    return value >= 0x8000 ? value - 0x10000 : value;
+    return static_cast<std::int16_t>(read_le16(bytes.data() + at));
 }
 
 std::int32_t number_at(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t width) {
     if (width == 2) return short_at(bytes, at);
-    const std::uint32_t value = static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-                                static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-                                static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(read_le32(bytes.data() + at));
 }
 
 bool safe_entry_name(std::string_view term) {
