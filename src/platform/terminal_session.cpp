@@ -229,10 +229,13 @@ bool TerminalSession::entered() const { return state.entered != 0; }
 int TerminalSession::wake_fd() const { return state.wake_read_fd; }
 
 bool TerminalSession::take_redraw_request() {
-    // Drained before the flag is read: a request that comes after leaves a byte to wake on.
-    drain_wake_pipe();
+    // A handler sets the flag and writes its byte before this code runs on, so a byte in the
+    // pipe always comes with the flag set, and the pipe needs draining only when the flag is
+    // taken: no read at every look. A request that comes before the draining is served by the
+    // redraw that follows it; one that comes after leaves its byte to wake on.
     if (!state.redraw_requested) return false;
     state.redraw_requested = 0;
+    drain_wake_pipe();
     return true;
 }
 
