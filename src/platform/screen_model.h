@@ -76,7 +76,6 @@ public:
     std::array<ColourPair, 5>& colour_list() { return colour_list_; }
     const std::array<ColourPair, 5>& colour_list() const { return colour_list_; }
     ColourPair current_colour() const { return colour_list_[0]; }
-    void set_current_colour(ColourPair pair) { colour_list_[0] = pair; }
 
     // On: attribute bit 7 blinks the character; off: it brightens the background.
     bool blink_mode() const { return blink_mode_; }

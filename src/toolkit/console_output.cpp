@@ -14,11 +14,6 @@ void say(platform::Console& console, double row, double column, std::string_view
                            output_colour(console, colours).attribute());
 }
 
-void write_here(platform::Console& console, std::string_view text, std::string_view colours) {
-    const platform::ScreenModel& screen = console.screen();
-    say(console, screen.cursor_row(), screen.cursor_column(), text, colours);
-}
-
 void clear_screen(platform::Console& console) {
     platform::ScreenModel& screen = console.screen();
     screen.fill(screen.current_colour().attribute());

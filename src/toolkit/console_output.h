@@ -16,8 +16,6 @@ std::string replicate(char code, double count);
 
 void say(platform::Console& console, double row, double column, std::string_view text,
          std::string_view colours = {});
-// Writes at the cursor, which ends after the text.
-void write_here(platform::Console& console, std::string_view text, std::string_view colours = {});
 // CLS: every cell blank in the current colour, the cursor at row 0, column 0.
 void clear_screen(platform::Console& console);
 void set_cursor_visible(platform::Console& console, bool visible);
