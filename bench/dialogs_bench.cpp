@@ -13,11 +13,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/birthday_table.h"
-#include "app/dates.h"
+#include "app/birthdays/birthday_table.h"
+#include "app/birthdays/dates.h"
 #include "entry/browse.h"
 #include "entry/dialogs.h"
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 #include "toolkit/colour.h"
 
 namespace {

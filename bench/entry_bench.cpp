@@ -15,12 +15,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "entry/browse.h"
 #include "entry/entry_list.h"
-#include "entry/unos.h"
-#include "platform/headless_console.h"
-#include "platform/terminal_renderer.h"
+#include "entry/entry_mode.h"
+#include "platform/console/headless_console.h"
+#include "platform/terminal/terminal_renderer.h"
 #include "toolkit/colour.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/headless_console.h"
-#include "platform/pixel_renderer.h"
-#include "platform/png_writer.h"
+#include "platform/console/headless_console.h"
+#include "platform/pixel/pixel_renderer.h"
+#include "platform/pixel/png_writer.h"
 #include "toolkit/colour.h"
 #include "toolkit/glyphs.h"
 

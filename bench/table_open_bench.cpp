@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "app/birthday_table.h"
-#include "platform/julian_day.h"
+#include "app/birthdays/birthday_table.h"
+#include "platform/base/julian_day.h"
 
 namespace {
 

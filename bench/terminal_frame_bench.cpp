@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/kalendic.h"
-#include "platform/headless_console.h"
-#include "platform/input_closed.h"
-#include "platform/terminal_renderer.h"
+#include "platform/console/headless_console.h"
+#include "platform/console/input_closed.h"
+#include "platform/terminal/terminal_renderer.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // whose text under the same format reads back as that day and month in the 1900s.
 // The first byte chooses the format (bit 0) and, with bit 1, the next two bytes give the year
 // that ends the century for two-digit years.
-// fuzz-sources: src/app/dates.cpp src/platform/julian_day.cpp
+// fuzz-sources: src/app/birthdays/dates.cpp src/platform/base/julian_day.cpp
 // fuzz-options: -max_len=64
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "app/dates.h"
-#include "platform/julian_day.h"
+#include "app/birthdays/dates.h"
+#include "platform/base/julian_day.h"
 
 using kalendici::app::CTOD;
 using kalendici::app::DateFormat;

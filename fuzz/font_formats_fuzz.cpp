@@ -1,6 +1,6 @@
 // The standard font's file formats on any bytes: a font is read or refused with a FontError,
 // never anything else; and a font read once reads the same again.
-// fuzz-sources: src/platform/font_formats.cpp
+// fuzz-sources: src/platform/pixel/font_formats.cpp
 // fuzz-seed-command: for font in /usr/share/consolefonts/FullGreek-VGA16.psf.gz /usr/share/consolefonts/Lat2-Terminus16.psf.gz; do [ -f "$font" ] && zcat "$font" > {corpus}/$(basename "$font" .gz); done; true
 // fuzz-options: -max_len=16384
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/font_formats.h"
-#include "platform/standard_font.h"
+#include "platform/pixel/font_formats.h"
+#include "platform/pixel/standard_font.h"
 
 namespace {
 

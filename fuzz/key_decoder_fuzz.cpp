@@ -1,14 +1,14 @@
 // The key decoder on any bytes: every key it answers is a key code of 1..255, and bytes that
 // arrive in two pieces decode to the same keys as the same bytes in one piece. The first byte
 // chooses where the rest is cut.
-// fuzz-sources: src/platform/key_decoder.cpp src/platform/typed_character.cpp src/platform/cp437.cpp
+// fuzz-sources: src/platform/terminal/key_decoder.cpp src/platform/console/typed_character.cpp src/platform/console/cp437.cpp
 // fuzz-options: -max_len=256
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 using kalendici::platform::KeyDecoder;
 

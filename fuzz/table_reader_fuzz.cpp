@@ -1,8 +1,8 @@
 // The table reader on any bytes: the file is refused with a TableError or opened; a table the
 // birthday table takes can have a person added and deleted, and then opens again holding the
 // same people.
-// fuzz-sources: src/platform/dbf_table.cpp src/platform/large_arrays.cpp src/platform/dbf_layout.cpp src/platform/table_file_io.cpp src/platform/julian_day.cpp src/app/birthday_table.cpp src/app/dates.cpp
-// fuzz-seed-command: python3 tests/platform/make_damaged_tables.py {corpus} && python3 tests/platform/make_peer_quirk_tables.py {corpus}
+// fuzz-sources: src/platform/table/dbf_table.cpp src/platform/table/large_arrays.cpp src/platform/table/dbf_layout.cpp src/platform/table/table_file_io.cpp src/platform/base/julian_day.cpp src/app/birthdays/birthday_table.cpp src/app/birthdays/dates.cpp
+// fuzz-seed-command: python3 tests/platform/table/make_damaged_tables.py {corpus} && python3 tests/platform/table/make_peer_quirk_tables.py {corpus}
 // fuzz-options: -max_len=4096 -malloc_limit_mb=64
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/birthday_table.h"
-#include "app/dates.h"
+#include "app/birthdays/birthday_table.h"
+#include "app/birthdays/dates.h"
 
 namespace {
 

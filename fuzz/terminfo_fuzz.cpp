@@ -1,13 +1,13 @@
 // The terminfo entry reader on any bytes: it answers a number of colours or nothing, never
 // reads outside the entry, and answers the same for the same bytes.
-// fuzz-sources: src/platform/terminfo.cpp
+// fuzz-sources: src/platform/terminal/terminfo.cpp
 // fuzz-seed-command: for name in xterm-256color xterm linux screen; do for place in /lib/terminfo /usr/share/terminfo; do [ -f "$place/${name%"${name#?}"}/$name" ] && cp "$place/${name%"${name#?}"}/$name" {corpus}/; done; done; true
 // fuzz-options: -max_len=8192
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
-#include "platform/terminfo.h"
+#include "platform/terminal/terminfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> entry(data, size);

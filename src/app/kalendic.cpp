@@ -3,14 +3,14 @@
 #include <csignal>
 #include <iostream>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "app/parameter.h"
-#include "entry/unos.h"
+#include "entry/entry_mode.h"
 #include "help/help.h"
-#include "platform/console_factory.h"
-#include "platform/input_closed.h"
-#include "platform/png_snapshots.h"
-#include "platform/video_kit.h"
+#include "app/console_factory.h"
+#include "platform/console/input_closed.h"
+#include "platform/pixel/png_snapshots.h"
+#include "platform/console/video_kit.h"
 #include "reminder/reminder_screen.h"
 
 namespace kalendici::app {
@@ -66,16 +66,16 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
     return 0;
 }
 
-int run_program(const platform::CommandLine& command_line) {
+int run_program(const CommandLine& command_line) {
     // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
     std::signal(SIGINT, SIG_IGN);
     std::string engine_error;
     int status = 0;
     {
-        const auto console = platform::open_console(command_line.runtime);
+        const auto console = open_console(command_line.runtime);
         if (command_line.runtime.png_file) platform::attach_png_snapshots(*console, *command_line.runtime.png_file);
         try {
-            status = KALENDIC(*console, command_line.program_arguments, platform::streams_are_terminal());
+            status = KALENDIC(*console, command_line.program_arguments, streams_are_terminal());
         } catch (const platform::InputClosed&) {
             // The terminal went away: there is nobody left to show anything to.
         } catch (const std::exception& error) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/runtime_options.h"
+#include "platform/console/console.h"
+#include "app/runtime_options.h"
 
 namespace kalendici::app {
 
@@ -18,6 +18,6 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
 // The process: opens the console the runtime options and the standard streams call for, runs
 // KALENDIC on it, and reports an engine error on standard error after the terminal is given
 // back (status 1).
-int run_program(const platform::CommandLine& command_line);
+int run_program(const CommandLine& command_line);
 
 }  // namespace kalendici::app

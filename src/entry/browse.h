@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/dbf_table.h"
+#include "platform/console/console.h"
+#include "platform/table/dbf_table.h"
 
 namespace kalendici::entry {
 

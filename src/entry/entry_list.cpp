@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/dates.h"
+#include "app/birthdays/dates.h"
 
 namespace kalendici::entry {
 

@@ -1,7 +1,7 @@
 // The list of the entry screen: where it stands and how its browse is set up.
 #pragma once
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "entry/browse.h"
 
 namespace kalendici::entry {

@@ -1,9 +1,9 @@
 // What UNOS owns and its dialogs use: the table, the browse TB and the selected menu item ITEM.
 #pragma once
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "entry/browse.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace kalendici::entry {
 

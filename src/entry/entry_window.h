@@ -2,7 +2,7 @@
 // menu items. The list and the menu bar are drawn into it afterwards.
 #pragma once
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace kalendici::entry {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/dates.h"
-#include "platform/julian_day.h"
+#include "app/birthdays/dates.h"
+#include "platform/base/julian_day.h"
 #include "reminder/walking_order.h"
 #include "toolkit/croatian_text.h"
 

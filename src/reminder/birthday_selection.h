@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "app/birthday_table.h"
-#include "platform/console.h"
+#include "app/birthdays/birthday_table.h"
+#include "platform/console/console.h"
 
 namespace kalendici::reminder {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "reminder/birthday_selection.h"
 #include "reminder/reminder_layout.h"
 #include "toolkit/colour.h"

@@ -2,7 +2,7 @@
 // shown until a key or for 12 seconds.
 #pragma once
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace kalendici::reminder {
 

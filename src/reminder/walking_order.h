@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 
 namespace kalendici::reminder {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/video_kit.h"
+#include "platform/console/video_kit.h"
 
 namespace kalendici::toolkit {
 

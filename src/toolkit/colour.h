@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace kalendici::toolkit {
 

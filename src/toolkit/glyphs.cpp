@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/screen_model.h"
+#include "platform/console/screen_model.h"
 
 namespace kalendici::toolkit {
 

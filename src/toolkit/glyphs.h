@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace kalendici::toolkit {
 

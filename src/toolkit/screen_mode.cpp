@@ -1,6 +1,6 @@
 #include "toolkit/screen_mode.h"
 
-#include "platform/video_kit.h"
+#include "platform/console/video_kit.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
 #include "toolkit/frames.h"

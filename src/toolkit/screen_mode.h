@@ -1,7 +1,7 @@
 // What both screen modes do to the screen before they draw and after they end.
 #pragma once
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace kalendici::toolkit {
 

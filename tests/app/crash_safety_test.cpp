@@ -16,9 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "app/birthday_table.h"
-#include "platform/child_process.h"
-#include "platform/julian_day.h"
+#include "app/birthdays/birthday_table.h"
+#include "support/child_process.h"
+#include "platform/base/julian_day.h"
 #include "support/current_directory.h"
 
 namespace kalendici::app {

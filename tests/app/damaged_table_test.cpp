@@ -1,4 +1,4 @@
-// The corpus of damaged and foreign files (made by tests/platform/make_damaged_tables.py):
+// The corpus of damaged and foreign files (made by tests/platform/table/make_damaged_tables.py):
 // each is refused with a message that names the file and the fault, and is left as it was.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "support/peer_programs.h"
-#include "platform/pty_session.h"
+#include "support/pty_session.h"
 #include "support/table_files.h"
 #include "support/current_directory.h"
 
@@ -27,7 +27,7 @@ struct DamagedCase {
 std::vector<DamagedCase> make_corpus(const fs::path& directory) {
     const auto made = kalendici::testing::run_command(
         kalendici::testing::system_python() + " " KALENDICI_SOURCE_DIR
-        "/tests/platform/make_damaged_tables.py " + directory.string());
+        "/tests/platform/table/make_damaged_tables.py " + directory.string());
     EXPECT_EQ(made.status, 0) << made.output;
     std::vector<DamagedCase> cases;
     std::ifstream manifest(directory / "cases.tsv");

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/birthday_table.h"
-#include "app/dates.h"
+#include "app/birthdays/birthday_table.h"
+#include "app/birthdays/dates.h"
 #include "support/peer_programs.h"
-#include "platform/julian_day.h"
+#include "platform/base/julian_day.h"
 #include "support/table_files.h"
 #include "support/current_directory.h"
 
@@ -171,7 +171,7 @@ struct Quirk {
 
 std::vector<Quirk> make_quirks(const fs::path& directory) {
     const auto made = run_command(system_python() + " " KALENDICI_SOURCE_DIR
-                                  "/tests/platform/make_peer_quirk_tables.py " +
+                                  "/tests/platform/table/make_peer_quirk_tables.py " +
                                   directory.string());
     EXPECT_EQ(made.status, 0) << made.output;
     std::vector<Quirk> quirks;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "help/help.h"
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 #include "support/current_directory.h"
 
 namespace kalendici::app {

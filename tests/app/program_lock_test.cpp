@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "support/peer_programs.h"
-#include "platform/pty_session.h"
+#include "support/pty_session.h"
 #include "support/table_files.h"
 #include "support/current_directory.h"
 

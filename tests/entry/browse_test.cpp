@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "entry/entry_mode_fixture.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"

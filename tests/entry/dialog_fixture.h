@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/birthday_table.h"
-#include "app/dates.h"
+#include "app/birthdays/birthday_table.h"
+#include "app/birthdays/dates.h"
 #include "entry/browse.h"
 #include "entry/entry_mode_fixture.h"
 #include "entry/entry_state.h"
 #include "entry/people_on_disk.h"
-#include "platform/headless_console.h"
-#include "platform/julian_day.h"
+#include "platform/console/headless_console.h"
+#include "platform/base/julian_day.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
 #include "toolkit/colour.h"

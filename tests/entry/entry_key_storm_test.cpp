@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pty_session.h"
+#include "support/pty_session.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
 #include "support/table_files.h"

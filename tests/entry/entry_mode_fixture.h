@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "entry/entry_list.h"
-#include "entry/unos.h"
-#include "platform/headless_console.h"
+#include "entry/entry_mode.h"
+#include "platform/console/headless_console.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
 #include "support/screen_cells.h"

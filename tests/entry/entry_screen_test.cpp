@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "entry/entry_mode_fixture.h"
 #include "entry/menu_bar.h"
-#include "platform/dbf_table.h"
+#include "platform/table/dbf_table.h"
 #include "support/table_files.h"
 #include "support/birthday_file.h"
 #include "toolkit/colour.h"

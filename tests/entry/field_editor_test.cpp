@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 #include "toolkit/colour.h"
 
 namespace kalendici::entry {

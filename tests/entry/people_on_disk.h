@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthday_table.h"
+#include "app/birthdays/birthday_table.h"
 #include "support/peer_programs.h"
 
 namespace kalendici::entry {

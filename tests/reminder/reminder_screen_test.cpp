@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbf_table.h"
-#include "platform/headless_console.h"
+#include "platform/table/dbf_table.h"
+#include "platform/console/headless_console.h"
 #include "support/birthday_file.h"
 #include "reminder/expected_panel.h"
 #include "support/current_directory.h"

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "app/birthday_table.h"
-#include "platform/dbf_table.h"
-#include "platform/julian_day.h"
+#include "app/birthdays/birthday_table.h"
+#include "platform/table/dbf_table.h"
+#include "platform/base/julian_day.h"
 
 namespace kalendici::testing {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_console.h"
-#include "platform/video_kit.h"
+#include "platform/console/headless_console.h"
+#include "platform/console/video_kit.h"
 
 namespace kalendici::toolkit {
 namespace {

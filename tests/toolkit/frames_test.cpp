@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless_console.h"
+#include "platform/console/headless_console.h"
 #include "support/screen_cells.h"
 #include "toolkit/colour.h"
 

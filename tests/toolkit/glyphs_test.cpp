@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/headless_console.h"
-#include "platform/video_kit.h"
+#include "platform/console/headless_console.h"
+#include "platform/console/video_kit.h"
 
 namespace kalendici::toolkit {
 namespace {

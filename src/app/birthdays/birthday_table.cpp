@@ -1,0 +1,170 @@
+#include "app/birthdays/birthday_table.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+#include "app/birthdays/dates.h"
+#include "platform/base/julian_day.h"
+
+namespace kalendici::app {
+
+using platform::DbfTable;
+using platform::FieldSpec;
+using platform::FieldValue;
+using platform::TableError;
+
+namespace {
+
+constexpr std::string_view kSeedName = "Ivan Primjeric";
+constexpr std::string_view kSeedDate = "05/31/69";
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string describe(char type, int width) {
+    const char* kind = type == 'C'   ? "a character field"
+                       : type == 'D' ? "a date field"
+                       : type == 'N' || type == 'F' ? "a numeric field"
+                       : type == 'L' ? "a logical field"
+                                     : "a field";
+    return std::string(kind) + " of width " + std::to_string(width);
+}
+
+// The number of the field of that name, which must have that type and width.
+int bind_field(const DbfTable& table, std::string_view name, char type, int width) {
+    const int field = table.field_number(name);
+    const std::string file = table.path().string();
+    if (field < 0) {
+        throw TableError(file + " is not a birthday table: it has no field " + std::string(name));
+    }
+    const FieldSpec& declared = table.fields()[static_cast<std::size_t>(field)];
+    if (declared.type != type || declared.width != width) {
+        throw TableError(file + " is not a birthday table: its field " + std::string(name) +
+                         " is " + describe(declared.type, declared.width) + ", not " +
+                         describe(type, width));
+    }
+    return field;
+}
+
+}  // namespace
+
+std::filesystem::path table_file(const std::filesystem::path& directory) {
+    std::string chosen;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(directory, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!same_name(name, kTableFileName)) continue;
+        // Where several names differ only in case, the exact one wins, then the first in order.
+        if (name == kTableFileName) {
+            chosen = name;
+            break;
+        }
+        if (chosen.empty() || name < chosen) chosen = name;
+    }
+    if (chosen.empty()) chosen = kTableFileName;
+    return directory == "." ? std::filesystem::path(chosen) : directory / chosen;
+}
+
+void ensure_table(const std::filesystem::path& directory) {
+    const std::filesystem::path file = table_file(directory);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    const std::array<FieldSpec, 2> fields = {{{"Ime", 'C', kNameWidth, 0}, {"Datum", 'D', 8, 0}}};
+    DbfTable::create(file, fields);
+    DbfTable table = DbfTable::open(file);
+    const std::array<FieldValue, 2> seed = {{
+        {0, std::string(kSeedName)},
+        {1, CTOD(kSeedDate, DateFormat::month_day_year)},
+    }};
+    table.append(seed);
+    table.close();
+}
+
+namespace {
+
+// The key of each "MMDD" from 0000 to 1231: the day and month as a day of 1900, which is what
+// the key text "dd.mm" of a date reads back as; 0 where they are no day of 1900 (29 February).
+constexpr std::array<std::uint16_t, 1232> make_keys_of_month_days() {
+    constexpr std::array<int, 12> kLengthsIn1900 = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::array<std::uint16_t, 1232> keys{};
+    int key = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= kLengthsIn1900[static_cast<std::size_t>(month - 1)]; ++day)
+            keys[static_cast<std::size_t>(month * 100 + day)] = static_cast<std::uint16_t>(++key);
+    return keys;
+}
+constexpr auto kKeysOfMonthDays = make_keys_of_month_days();
+
+int key_of_month_day(int month_day) {
+    return month_day >= 0 && month_day < static_cast<int>(kKeysOfMonthDays.size())
+               ? kKeysOfMonthDays[static_cast<std::size_t>(month_day)]
+               : 0;
+}
+
+}  // namespace
+
+int ordering_key(const platform::CivilDate& birth_date) {
+    return key_of_month_day(birth_date.month * 100 + birth_date.day);
+}
+
+int ordering_key_of_stored(std::string_view stored) {
+    // A stored date is valid when it is all digits, its year is not 0 and its day lies in its
+    // month; every valid day and month has its key whatever the year, but 29 February, whose
+    // key is 0 in every year. So only the year 0 needs looking at apart from the table.
+    // The index reads a million of these in a row: the eight characters are checked as one
+    // number, the first character in its lowest byte.
+    if (stored.size() != 8) return 0;
+    std::uint64_t word = 0;
+    std::memcpy(&word, stored.data(), sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    constexpr std::uint64_t kSixes = 0x0606060606060606;
+    // A digit is 0x30..0x39: its high half is 3, and stays 3 when 6 is added.
+    if ((word & kHighHalves) != kZeros || ((word + kSixes) & kHighHalves) != kZeros) return 0;
+    if ((word & 0xFFFFFFFF) == 0x30303030) return 0;
+    const std::uint64_t digits = word - kZeros;
+    const auto digit = [digits](int at) { return static_cast<int>((digits >> (8 * at)) & 0x0F); };
+    return key_of_month_day(digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7));
+}
+
+int ordering_key(std::int32_t birth_date) {
+    return birth_date == 0 ? 0 : ordering_key(platform::civil_date(birth_date));
+}
+
+BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
+    : table_(std::move(table)), name_field_(name_field), date_field_(date_field) {}
+
+BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
+    DbfTable table = DbfTable::open(table_file(directory));
+    const int name_field = bind_field(table, "IME", 'C', kNameWidth);
+    const int date_field = bind_field(table, "DATUM", 'D', 8);
+    table.build_index(date_field, ordering_key_of_stored, kOrderingKeyValues);
+    return BirthdayTable(std::move(table), name_field, date_field);
+}
+
+void BirthdayTable::add(std::string_view name, std::int32_t birth_date) {
+    const std::array<FieldValue, 2> values = {{
+        {name_field_, std::string(name)},
+        {date_field_, birth_date},
+    }};
+    table_.append(values);
+}
+
+void BirthdayTable::delete_current() {
+    if (table_.eof()) return;
+    table_.mark_deleted();
+    table_.pack();
+}
+
+}  // namespace kalendici::app

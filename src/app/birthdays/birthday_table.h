@@ -1,0 +1,63 @@
+// The birthday table: the file Kalendic.dbf in the current directory with the fields IME
+// (character, 36) and DATUM (date, 8), its first-run creation and its birthday order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/table/dbf_table.h"
+#include "platform/base/julian_day.h"
+
+namespace kalendici::app {
+
+inline constexpr std::string_view kTableFileName = "Kalendic.dbf";
+inline constexpr int kNameWidth = 36;
+
+// The file of the table in `directory`, its name matched without regard to case; the name
+// Kalendic.dbf there when no such file exists.
+std::filesystem::path table_file(const std::filesystem::path& directory = ".");
+
+// First run: when the table file is missing, creates it with its one seed record
+// ("Ivan Primjeric", 31 May 1969). An existing file is not looked at.
+void ensure_table(const std::filesystem::path& directory = ".");
+
+// The ordering key of a birth date: its day and month in the year 1900 as 1 .. 366 (the day of
+// that year), 0 for an empty date and for 29 February, which 1900 does not have.
+int ordering_key(std::int32_t birth_date);
+int ordering_key(const platform::CivilDate& birth_date);
+// The same key read straight from a date field's stored bytes ("YYYYMMDD"), as the index is
+// built: a stored text that is no valid date is the empty date, key 0.
+int ordering_key_of_stored(std::string_view stored);
+inline constexpr int kOrderingKeyValues = 367;
+
+class BirthdayTable {
+public:
+    // Opens the table exclusively and builds its birthday order.
+    static BirthdayTable open_and_order(const std::filesystem::path& directory = ".");
+
+    platform::DbfTable& table() { return table_; }
+    const platform::DbfTable& table() const { return table_; }
+    int name_field() const { return name_field_; }
+    int date_field() const { return date_field_; }
+
+    // The current record's name as stored (36 bytes, blank-padded) and birth date.
+    std::string_view name() const { return table_.bytes(name_field_); }
+    std::int32_t birth_date() const { return table_.date(date_field_); }
+
+    // Appends a person in one write; the new record becomes the current one.
+    void add(std::string_view name, std::int32_t birth_date);
+    // Marks the current person deleted and packs the table; nothing at end-of-file.
+    void delete_current();
+    void close() { table_.close(); }
+
+private:
+    BirthdayTable(platform::DbfTable table, int name_field, int date_field);
+
+    platform::DbfTable table_;
+    int name_field_;
+    int date_field_;
+};
+
+}  // namespace kalendici::app

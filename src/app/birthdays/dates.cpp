@@ -1,0 +1,69 @@
+#include "app/birthdays/dates.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/base/julian_day.h"
+
+namespace kalendici::app {
+
+namespace {
+
+constexpr int kFirstYear = 100;
+constexpr int kEndYear = 3000;
+// Larger runs of digits make no valid day, month or year; they are held at this value.
+constexpr long kRunLimit = 1'000'000;
+
+void put_two_digits(std::string& text, std::size_t at, int value) {
+    text[at] = static_cast<char>('0' + value / 10);
+    text[at + 1] = static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+std::string DTOC(std::int32_t date, DateFormat format) {
+    const bool day_first = format == DateFormat::day_month_year;
+    std::string text = day_first ? "  .  .  " : "  /  /  ";
+    if (date == 0) return text;
+    const platform::CivilDate civil = platform::civil_date(date);
+    put_two_digits(text, day_first ? 0 : 3, civil.day);
+    put_two_digits(text, day_first ? 3 : 0, civil.month);
+    put_two_digits(text, 6, (civil.year % 100 + 100) % 100);
+    return text;
+}
+
+std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years) {
+    std::array<long, 3> runs = {0, 0, 0};
+    std::size_t found = 0;
+    std::size_t i = 0;
+    while (found < runs.size()) {
+        while (i < text.size() && (text[i] < '0' || text[i] > '9')) ++i;
+        if (i == text.size()) break;
+        long value = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            value = std::min(value * 10 + (text[i] - '0'), kRunLimit);
+        }
+        runs[found++] = value;
+    }
+    const bool day_first = format == DateFormat::day_month_year;
+    const long day = runs[day_first ? 0 : 1];
+    const long month = runs[day_first ? 1 : 0];
+    long year = runs[2];
+    const bool year_given = found == runs.size();
+    if ((day != 0 || month != 0 || year != 0) && year < 100) {
+        if (years.century_ends != 0 && year_given) {
+            year += years.century_ends - years.century_ends % 100;
+            if (year > years.century_ends) year -= 100;
+        } else {
+            year += 1900;
+        }
+    }
+    if (year < kFirstYear || year >= kEndYear || month < 1 || month > 12 || day < 1 ||
+        day > platform::days_in_month(static_cast<int>(year), static_cast<int>(month))) {
+        return 0;
+    }
+    return platform::julian_day(static_cast<int>(year), static_cast<int>(month),
+                                static_cast<int>(day));
+}
+
+}  // namespace kalendici::app

@@ -1,0 +1,21 @@
+#include "app/console_factory.h"
+
+#include <unistd.h>
+
+#include "platform/terminal/colour_depth.h"
+#include "platform/terminal/snapshot_console.h"
+#include "platform/terminal/terminal_console.h"
+
+namespace kalendici::app {
+
+std::unique_ptr<platform::Console> open_console(const RuntimeOptions& options) {
+    using namespace platform;
+    if (!streams_are_terminal()) return std::make_unique<SnapshotConsole>();
+    const TerminalEnvironment environment = current_terminal_environment();
+    return std::make_unique<TerminalConsole>(resolve_colour_depth(options.colour_depth, environment),
+                                             glyph_repertoire_of(environment.term));
+}
+
+bool streams_are_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+
+}  // namespace kalendici::app

@@ -1,0 +1,45 @@
+#include "entry/entry_mode.h"
+
+#include "app/birthdays/birthday_table.h"
+#include "entry/browse.h"
+#include "entry/command_loop.h"
+#include "entry/entry_list.h"
+#include "entry/entry_state.h"
+#include "entry/entry_window.h"
+#include "entry/menu_bar.h"
+#include "platform/console/video_kit.h"
+#include "toolkit/screen_mode.h"
+
+namespace kalendici::entry {
+
+namespace {
+
+constexpr int kSettlePauseMs = 300;
+constexpr int kFirstItem = 1;
+
+}  // namespace
+
+void UNOS(platform::Console& console) {
+    // TB and ITEM live in the EntryState the dialogs are given; IZBR is a constant table.
+    // Dates are shown and read as "dd.mm.yy" by the list and the dialogs.
+    // The field editor has no status display to switch off: it writes nothing outside its fields.
+    toolkit::enter_screen_mode(console);
+
+    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    platform::MILLISEC(console, kSettlePauseMs);
+
+    draw_entry_window(console);
+    CRTMENI(console);
+    IZBAKT(console, kFirstItem);
+
+    Browse TB(console, table.table(), kListTop, kListLeft, kListBottom, kListRight);
+    set_up_list(TB, table);
+
+    EntryState state{console, table, TB, kFirstItem};
+    run_command_loop(state);
+
+    table.close();
+    toolkit::leave_screen_mode(console);
+}
+
+}  // namespace kalendici::entry

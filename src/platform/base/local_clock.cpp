@@ -1,0 +1,15 @@
+#include "platform/base/local_clock.h"
+
+#include <ctime>
+
+namespace kalendici::platform {
+
+LocalTime current_local_time() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_wday,
+            parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+}  // namespace kalendici::platform

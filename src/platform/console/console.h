@@ -1,0 +1,95 @@
+// The console services the screens use: the screen model, the keyboard with its type-ahead
+// buffer, the tone, pauses, plain-console line output and the clock. Backends supply the
+// device side (showing the model, reading input, the clock); everything the screens rely on
+// is decided here, once, for every backend.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/local_time.h"
+#include "platform/console/keys.h"
+#include "platform/console/screen_model.h"
+
+namespace kalendici::platform {
+
+// How long one tick of the PC's clock lasts: 18.2 ticks a second.
+inline constexpr std::chrono::microseconds kClockTick{54945};
+
+class Console {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    virtual ~Console() = default;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    ScreenModel& screen() { return screen_; }
+    const ScreenModel& screen() const { return screen_; }
+
+    // Waits for a key: seconds > 0 at most that long, seconds <= 0 for ever, no argument no
+    // wait at all. Answers the key code, 0 when none came. The frame is shown first.
+    int wait_key(std::optional<double> seconds = std::nullopt);
+    // The next key of the type-ahead buffer, left in it; 0 when none is waiting.
+    int peek_key();
+    void clear_keys();
+    // Empties the type-ahead buffer, then queues the bytes of `keys` as keystrokes.
+    void queue_keys(std::string_view keys);
+    int last_key() const { return last_key_; }
+
+    // Frequency in Hz, duration in clock ticks (at least one).
+    void tone(double frequency, double ticks);
+    // MILLISEC: a pause of that many milliseconds.
+    void pause_ms(int milliseconds);
+
+    // Plain-console output: a line end, then the text (code page 437 bytes).
+    void new_line(std::string_view text = {});
+
+    virtual LocalTime local_time() = 0;
+
+    // Shows the model now: called before anything blocks.
+    void present() { show(screen_); }
+
+    // Observers run each time the program waits for a key, after the frame is shown.
+    void add_wait_observer(std::function<void(const ScreenModel&)> observer);
+
+    // What the video kit's ISVGA and MEMSIZE(false) answer; true and 640 wherever the program
+    // runs, settable so that the start-up checks can be exercised.
+    bool adapter_is_vga() const { return adapter_is_vga_; }
+    int base_memory_kb() const { return base_memory_kb_; }
+    void set_adapter(bool is_vga, int base_memory_kb);
+
+protected:
+    Console() = default;
+
+    // The device side.
+    virtual void show(const ScreenModel& screen) = 0;
+    // Waits until input arrives or `until` passes (no limit when empty) and appends the keys
+    // decoded from it. Answers false only when input is gone for good.
+    virtual bool read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) = 0;
+    virtual Clock::time_point now() = 0;
+    virtual void sleep_until(Clock::time_point when) = 0;
+    virtual void sound(double frequency, std::chrono::microseconds duration) = 0;
+    virtual void write_plain(std::string_view line_end, std::string_view text) = 0;
+
+private:
+    void notify_wait_observers();
+    // Moves whatever input is already there into the buffer, without waiting.
+    void collect_pending_input();
+
+    ScreenModel screen_;
+    std::deque<int> type_ahead_;
+    int last_key_ = 0;
+    bool input_closed_ = false;
+    bool adapter_is_vga_ = true;
+    int base_memory_kb_ = 640;
+    std::vector<std::function<void(const ScreenModel&)>> wait_observers_;
+};
+
+}  // namespace kalendici::platform

@@ -1,0 +1,128 @@
+#include "platform/console/screen_model.h"
+
+namespace kalendici::platform {
+
+namespace {
+
+// The console's colour list at start: "W/N,N/W,N,N,N/W".
+constexpr std::array<ColourPair, 5> kInitialColourList{{
+    {7, 0, false},
+    {0, 7, false},
+    {0, 0, false},
+    {0, 0, false},
+    {0, 7, false},
+}};
+
+bool on_screen(int row, int column) {
+    return row >= 0 && row < kRows && column >= 0 && column < kColumns;
+}
+
+}  // namespace
+
+Palette standard_palette() {
+    return {{
+        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    }};
+}
+
+Rgb8 to_rgb8(Rgb63 colour) {
+    const auto widen = [](std::uint8_t component) {
+        return static_cast<std::uint8_t>((component * 255 + 31) / 63);
+    };
+    return {widen(colour.red), widen(colour.green), widen(colour.blue)};
+}
+
+std::uint8_t ColourPair::attribute() const {
+    const bool bit7 = (background & 0x08) != 0 || blink;
+    return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
+                                     (bit7 ? 0x80 : 0x00));
+}
+
+ScreenModel::ScreenModel() : colour_list_(kInitialColourList), palette_(standard_palette()) {}
+
+Cell ScreenModel::cell(int row, int column) const {
+    if (!on_screen(row, column)) return {};
+    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+void ScreenModel::put(int row, int column, std::uint8_t code, std::uint8_t attribute) {
+    if (!on_screen(row, column)) return;
+    Cell& target = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const Cell written{code, attribute};
+    if (target == written) return;
+    target = written;
+    ++revision_;
+}
+
+void ScreenModel::write(int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (const char byte : text) {
+        put(row, column, static_cast<std::uint8_t>(byte), attribute);
+        ++column;
+    }
+    move_cursor(row, column);
+}
+
+void ScreenModel::fill(std::uint8_t attribute) {
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) put(row, column, ' ', attribute);
+}
+
+void ScreenModel::move_cursor(int row, int column) {
+    if (row == cursor_row_ && column == cursor_column_) return;
+    cursor_row_ = row;
+    cursor_column_ = column;
+    ++revision_;
+}
+
+void ScreenModel::set_cursor_visible(bool visible) {
+    if (visible == cursor_visible_) return;
+    cursor_visible_ = visible;
+    ++revision_;
+}
+
+void ScreenModel::set_blink_mode(bool on) {
+    if (on == blink_mode_) return;
+    blink_mode_ = on;
+    ++revision_;
+}
+
+void ScreenModel::set_palette_entry(int colour_number, Rgb63 value) {
+    if (colour_number < 0 || colour_number > 15) return;
+    palette_[static_cast<std::size_t>(colour_number)] = value;
+    ++revision_;
+}
+
+void ScreenModel::load_glyphs(std::uint8_t first_code, std::span<const GlyphBitmap> bitmaps) {
+    std::size_t code = first_code;
+    for (const GlyphBitmap& bitmap : bitmaps) {
+        if (code > 0xFF) break;
+        if (!glyphs_[code]) ++custom_glyph_count_;
+        glyphs_[code] = bitmap;
+        ++code;
+    }
+    ++revision_;
+}
+
+std::optional<GlyphBitmap> ScreenModel::loaded_glyph(std::uint8_t code) const {
+    return glyphs_[code];
+}
+
+void ScreenModel::reset_font() {
+    glyphs_.fill(std::nullopt);
+    custom_glyph_count_ = 0;
+    palette_ = standard_palette();
+    ++revision_;
+}
+
+void ScreenModel::set_text_mode() {
+    reset_font();
+    set_blink_mode(true);
+    fill(0x07);
+    move_cursor(0, 0);
+    set_cursor_visible(true);
+}
+
+}  // namespace kalendici::platform

@@ -1,0 +1,23 @@
+// The //PNG:FILE runtime option: each time the program waits for a key, the screen is also
+// written to FILE as a PNG of the pixel backend, so the last wait leaves the last screen.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/pixel/standard_font.h"
+
+namespace kalendici::platform {
+
+// Looks for the standard font once, now, and reports on standard error.
+void attach_png_snapshots(Console& console, const std::string& file);
+
+// Without a font the missing font is reported once on `errors`, now, and no PNG is written.
+// A failed write is reported once; later waits still try again. The program goes on either way.
+// `errors` must outlive the console's waits.
+void attach_png_snapshots(Console& console, const std::string& file, std::shared_ptr<const StandardFont> font,
+                          std::ostream& errors);
+
+}  // namespace kalendici::platform

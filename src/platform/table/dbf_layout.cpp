@@ -1,0 +1,246 @@
+#include "platform/table/dbf_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/base/julian_day.h"
+#include "platform/base/little_endian.h"
+
+namespace kalendici::platform::dbf {
+
+namespace {
+
+constexpr std::size_t kNameBytes = 11;  // ten characters and a NUL
+constexpr std::size_t kMaxFields = 255;
+constexpr int kMaxCharacterWidth = 254;
+constexpr int kMaxNumericWidth = 20;
+
+void write_le16(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string hex_byte(std::uint8_t b) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", b);
+    return text;
+}
+
+[[noreturn]] void refuse(const std::string& file, const std::string& fault) {
+    throw TableError(file + " " + fault);
+}
+
+std::string damaged(const std::string& fault) { return "is damaged: " + fault; }
+
+}  // namespace
+
+bool same_field_name(std::string_view stored, std::string_view wanted) {
+    while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
+    if (stored.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (upper(stored[i]) != upper(wanted[i])) return false;
+    }
+    return true;
+}
+
+std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::uint64_t file_size,
+                               const std::string& file) {
+    if (file_size == 0) refuse(file, "is empty: it is not a dBASE III table");
+    if (file_size < kFileHeaderSize || first_bytes.size() < kFileHeaderSize) {
+        refuse(file, "is not a dBASE III table: at " + std::to_string(file_size) +
+                         " bytes it is too short to hold a table header");
+    }
+    const std::uint8_t version = first_bytes[0];
+    if (version != kVersion && version != kVersionWithMemo) {
+        refuse(file, "is not a dBASE III table: its version byte is " + hex_byte(version));
+    }
+    const std::uint32_t header_length = read_le16(&first_bytes[8]);
+    if (header_length > file_size) {
+        refuse(file, damaged("its header length of " + std::to_string(header_length) +
+                             " bytes is past the end of the file (" + std::to_string(file_size) +
+                             " bytes)"));
+    }
+    if (header_length <= kFileHeaderSize) {
+        refuse(file, damaged("its header length of " + std::to_string(header_length) +
+                             " bytes leaves no room for field descriptors"));
+    }
+    return header_length;
+}
+
+Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size,
+                   const std::string& file) {
+    Layout layout;
+    layout.header_length = static_cast<std::uint32_t>(header.size());
+    std::size_t pos = kFileHeaderSize;
+    for (;;) {
+        const std::size_t number = layout.fields.size() + 1;
+        if (pos >= header.size()) {
+            refuse(file, damaged("its field descriptors have no terminator (0x0D) within its " +
+                                 std::to_string(header.size()) + "-byte header"));
+        }
+        if (header[pos] == kHeaderTerminator) break;
+        if (pos + kDescriptorSize > header.size()) {
+            if (pos + 1 == header.size()) {
+                refuse(file, damaged("its field descriptors have no terminator (0x0D)"));
+            }
+            refuse(file, damaged("its header length of " + std::to_string(header.size()) +
+                                 " bytes ends inside field descriptor " +
+                                 std::to_string(number)));
+        }
+        if (layout.fields.size() == kMaxFields) {
+            refuse(file, damaged("it declares more than " + std::to_string(kMaxFields) +
+                                 " fields"));
+        }
+        const std::uint8_t* d = &header[pos];
+        std::size_t name_length = 0;
+        while (name_length < kNameBytes && d[name_length] != 0) ++name_length;
+        FieldSpec field;
+        field.name.assign(reinterpret_cast<const char*>(d), name_length);
+        while (!field.name.empty() && field.name.back() == ' ') field.name.pop_back();
+        field.type = upper(static_cast<char>(d[11]));
+        field.width = d[16];
+        field.decimals = d[17];
+        const std::string label = "field " + std::to_string(number) +
+                                  (field.name.empty() ? "" : " (" + field.name + ")");
+        if (field.name.empty()) refuse(file, damaged(label + " has no name"));
+        if (field.type == 'M') {
+            refuse(file, "holds a memo field (" + field.name +
+                             "); memo fields are not supported");
+        }
+        if (field.type != 'C' && field.type != 'D' && field.type != 'N' && field.type != 'F' &&
+            field.type != 'L') {
+            refuse(file, damaged(label + " has the type " + hex_byte(d[11]) +
+                                 ", which a dBASE III table does not have"));
+        }
+        if (field.width == 0) refuse(file, damaged(label + " has width 0"));
+        if (field.type == 'D' && field.width != static_cast<int>(kDateWidth)) {
+            refuse(file, damaged(label + " is a date field of width " +
+                                 std::to_string(field.width) + ", not 8"));
+        }
+        if (field.type == 'L' && field.width != 1) {
+            refuse(file, damaged(label + " is a logical field of width " +
+                                 std::to_string(field.width) + ", not 1"));
+        }
+        for (const FieldSpec& other : layout.fields) {
+            if (same_field_name(other.name, field.name)) {
+                refuse(file, damaged("it has two fields named " + field.name));
+            }
+        }
+        layout.fields.push_back(std::move(field));
+        pos += kDescriptorSize;
+    }
+    if (layout.fields.empty()) refuse(file, damaged("it has no fields"));
+
+    std::uint32_t expected_length = 1;
+    for (const FieldSpec& field : layout.fields) {
+        layout.offsets.push_back(expected_length - 1);
+        expected_length += static_cast<std::uint32_t>(field.width);
+    }
+    layout.record_length = read_le16(&header[10]);
+    if (layout.record_length != expected_length) {
+        refuse(file, damaged("its record length of " + std::to_string(layout.record_length) +
+                             " bytes disagrees with its fields, which need " +
+                             std::to_string(expected_length)));
+    }
+    layout.record_count = read_le32(&header[4]);
+    const std::uint64_t present = (file_size - header.size()) / layout.record_length;
+    if (layout.record_count > present) {
+        refuse(file, damaged("its header counts " + std::to_string(layout.record_count) +
+                             " records but the file holds only " + std::to_string(present)));
+    }
+    return layout;
+}
+
+std::vector<std::uint8_t> new_header(std::span<const FieldSpec> fields) {
+    if (fields.empty() || fields.size() > kMaxFields) {
+        throw std::invalid_argument("a table needs 1 to 255 fields");
+    }
+    const std::size_t header_length = kFileHeaderSize + kDescriptorSize * fields.size() + 1;
+    std::vector<std::uint8_t> header(header_length, 0);
+    header[0] = kVersion;
+    std::uint32_t record_length = 1;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldSpec& field = fields[i];
+        const char type = upper(field.type);
+        bool name_ok = !field.name.empty() && field.name.size() < kNameBytes;
+        for (std::size_t c = 0; name_ok && c < field.name.size(); ++c) {
+            const char ch = upper(field.name[c]);
+            name_ok = (ch >= 'A' && ch <= 'Z') || (c > 0 && ((ch >= '0' && ch <= '9') || ch == '_'));
+        }
+        if (!name_ok) throw std::invalid_argument("bad field name \"" + field.name + "\"");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same_field_name(fields[j].name, field.name)) {
+                throw std::invalid_argument("two fields named " + field.name);
+            }
+        }
+        const bool width_ok =
+            (type == 'C' && field.width >= 1 && field.width <= kMaxCharacterWidth &&
+             field.decimals == 0) ||
+            (type == 'D' && field.width == static_cast<int>(kDateWidth) && field.decimals == 0) ||
+            (type == 'L' && field.width == 1 && field.decimals == 0) ||
+            (type == 'N' && field.width >= 1 && field.width <= kMaxNumericWidth &&
+             field.decimals >= 0 && (field.decimals == 0 || field.decimals < field.width - 1));
+        if (!width_ok) {
+            throw std::invalid_argument("bad type, width or decimals for field " + field.name);
+        }
+        std::uint8_t* d = &header[kFileHeaderSize + kDescriptorSize * i];
+        for (std::size_t c = 0; c < field.name.size(); ++c) {
+            d[c] = static_cast<std::uint8_t>(upper(field.name[c]));
+        }
+        d[11] = static_cast<std::uint8_t>(type);
+        d[16] = static_cast<std::uint8_t>(field.width);
+        d[17] = static_cast<std::uint8_t>(field.decimals);
+        record_length += static_cast<std::uint32_t>(field.width);
+    }
+    header[header_length - 1] = kHeaderTerminator;
+    write_le16(&header[8], static_cast<std::uint32_t>(header_length));
+    write_le16(&header[10], record_length);
+    return header;
+}
+
+void put_update_date(std::uint8_t* header, int year, int month, int day) {
+    header[1] = static_cast<std::uint8_t>(year - 1900);
+    header[2] = static_cast<std::uint8_t>(month);
+    header[3] = static_cast<std::uint8_t>(day);
+}
+
+void put_record_count(std::uint8_t* header, std::uint32_t count) {
+    for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<std::uint8_t>(count >> (8 * i));
+}
+
+bool encode_date(std::int32_t julian, char* out) {
+    if (julian == 0) {
+        std::fill(out, out + kDateWidth, ' ');
+        return true;
+    }
+    const CivilDate date = civil_date(julian);
+    if (date.year < 1 || date.year > 9999) return false;
+    char text[kDateWidth + 1];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
+    std::copy(text, text + kDateWidth, out);
+    return true;
+}
+
+CivilDate decode_civil_date(std::string_view bytes) {
+    if (bytes.size() != kDateWidth) return {};
+    int digits[kDateWidth];
+    for (std::size_t i = 0; i < kDateWidth; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9') return {};
+        digits[i] = bytes[i] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    const int day = digits[6] * 10 + digits[7];
+    if (year < 1 || day < 1 || day > days_in_month(year, month)) return {};
+    return {year, month, day};
+}
+
+std::int32_t decode_date(std::string_view bytes) {
+    const CivilDate date = decode_civil_date(bytes);
+    return date.year == 0 ? 0 : julian_day(date.year, date.month, date.day);
+}
+
+}  // namespace kalendici::platform::dbf

@@ -1,0 +1,223 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/console/keys.h"
+#include "platform/console/typed_character.h"
+
+namespace kalendici::platform {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+// Longer parameter strings than this are no key of any terminal; the sequence is still read
+// to its end and swallowed.
+constexpr std::size_t kMaxParameters = 16;
+
+struct KeySequence {
+    std::string_view sequence;
+    int key;
+};
+
+// Every sequence that gives a key, in normal form: the introducer ('[' for CSI, 'O' for SS3),
+// then the key number and '~' for the VT220 forms, or the final byte. Modifiers are taken out
+// before the look-up, so Ctrl+Up (ESC [ 1;5A) is Up. Sequences not listed (function keys, the
+// Linux console's ESC [ [A..E, keypad 5) are read whole and give nothing.
+constexpr std::array<KeySequence, 46> kSequences{{
+    // xterm and the Linux console, cursor keys in normal and application mode.
+    {"[A", key::kUp}, {"[B", key::kDown}, {"[C", key::kRight}, {"[D", key::kLeft},
+    {"[H", key::kHome}, {"[F", key::kEnd},
+    {"OA", key::kUp}, {"OB", key::kDown}, {"OC", key::kRight}, {"OD", key::kLeft},
+    {"OH", key::kHome}, {"OF", key::kEnd},
+    // VT220 editing keys; rxvt's Home and End.
+    {"[1~", key::kHome}, {"[2~", key::kInsert}, {"[3~", key::kDelete}, {"[4~", key::kEnd},
+    {"[5~", key::kPageUp}, {"[6~", key::kPageDown}, {"[7~", key::kHome}, {"[8~", key::kEnd},
+    // rxvt: Shift+arrows, Ctrl+arrows.
+    {"[a", key::kUp}, {"[b", key::kDown}, {"[c", key::kRight}, {"[d", key::kLeft},
+    {"Oa", key::kUp}, {"Ob", key::kDown}, {"Oc", key::kRight}, {"Od", key::kLeft},
+    // The keypad in application mode.
+    {"OM", key::kEnter}, {"OX", '='}, {"Oj", '*'}, {"Ok", '+'}, {"Ol", ','}, {"Om", '-'},
+    {"On", '.'}, {"Oo", '/'},
+    {"Op", '0'}, {"Oq", '1'}, {"Or", '2'}, {"Os", '3'}, {"Ot", '4'},
+    {"Ou", '5'}, {"Ov", '6'}, {"Ow", '7'}, {"Ox", '8'}, {"Oy", '9'},
+}};
+
+bool is_final_byte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+// rxvt marks Shift, Ctrl and both on its VT220 keys by ending them in '$', '^' or '@'.
+bool is_tilde_form(char final_byte) {
+    return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
+}
+
+// The normal form of a finished sequence, nothing when no key can have sent it.
+std::optional<std::string> normal_form(char introducer, std::string_view parameters, char final_byte) {
+    std::string form(1, introducer);
+    if (introducer == 'O') return form + final_byte;
+    if (is_tilde_form(final_byte)) {
+        const std::string_view number = parameters.substr(0, parameters.find(';'));
+        if (number.empty() || !std::all_of(number.begin(), number.end(), is_digit)) return std::nullopt;
+        return form.append(number) + '~';
+    }
+    const bool unmodified = parameters.empty() || parameters == "1";
+    const bool modified = parameters.substr(0, 2) == "1;";
+    if (!unmodified && !modified) return std::nullopt;
+    return form + final_byte;
+}
+
+std::optional<int> key_of_sequence(std::string_view form) {
+    for (const KeySequence& entry : kSequences)
+        if (entry.sequence == form) return entry.key;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::deque<int>& keys) {
+    for (const char byte : bytes) feed_byte(static_cast<std::uint8_t>(byte), keys);
+}
+
+void KeyDecoder::flush(std::deque<int>& keys) {
+    if (state_ == State::escape) emit(key::kEscape, keys);
+    state_ = State::ground;
+    parameters_.clear();
+    parameters_overflowed_ = false;
+}
+
+void KeyDecoder::feed_byte(std::uint8_t byte, std::deque<int>& keys) {
+    switch (state_) {
+        case State::ground: ground_byte(byte, keys); break;
+        case State::escape: escape_byte(byte, keys); break;
+        case State::csi: csi_byte(byte, keys); break;
+        case State::linux_function_key:
+            state_ = State::ground;
+            if (!is_final_byte(byte)) ground_byte(byte, keys);
+            break;
+        case State::ss3: ss3_byte(byte, keys); break;
+        case State::utf8: utf8_byte(byte, keys); break;
+    }
+}
+
+void KeyDecoder::ground_byte(std::uint8_t byte, std::deque<int>& keys) {
+    if (byte == kEsc) {
+        state_ = State::escape;
+    } else if (byte >= 0x80) {
+        start_utf8(byte, false);
+    } else if (pasting_) {
+        // Pasted text arrives as typed characters; its line ends, tabs and other control bytes
+        // are dropped so that a paste can never act as a key.
+        if (byte >= 0x20 && byte != 0x7F) keys.push_back(byte);
+    } else if (byte == 0x7F || byte == 0x08) {
+        keys.push_back(key::kBackspace);
+    } else if (byte == '\r' || byte == '\n') {
+        keys.push_back(key::kEnter);
+    } else if (byte != 0x00) {
+        // Control characters answer their codes: Ctrl+C is 3, Ctrl+X 24.
+        keys.push_back(byte);
+    }
+}
+
+void KeyDecoder::escape_byte(std::uint8_t byte, std::deque<int>& keys) {
+    parameters_.clear();
+    parameters_overflowed_ = false;
+    if (byte == '[') {
+        state_ = State::csi;
+    } else if (byte == 'O') {
+        state_ = State::ss3;
+    } else if (byte == kEsc) {
+        // Esc pressed twice, or Esc before a sequence: the first one is the key.
+        emit(key::kEscape, keys);
+    } else {
+        // Alt with a key (ESC x): no key of the program, swallowed with its character.
+        state_ = State::ground;
+        if (byte >= 0x80) start_utf8(byte, true);
+    }
+}
+
+void KeyDecoder::csi_byte(std::uint8_t byte, std::deque<int>& keys) {
+    if (byte == '[' && parameters_.empty() && !parameters_overflowed_) {
+        state_ = State::linux_function_key;
+    } else if (byte == '$' || is_final_byte(byte)) {
+        finish_sequence('[', static_cast<char>(byte), keys);
+    } else if (byte >= 0x20 && byte <= 0x3F) {
+        if (parameters_.size() < kMaxParameters)
+            parameters_.push_back(static_cast<char>(byte));
+        else
+            parameters_overflowed_ = true;
+    } else {
+        // A control byte cuts the sequence short: what was read is dropped, the byte counts.
+        state_ = State::ground;
+        ground_byte(byte, keys);
+    }
+}
+
+void KeyDecoder::ss3_byte(std::uint8_t byte, std::deque<int>& keys) {
+    if (byte >= 0x30 && byte <= 0x3F && parameters_.size() < kMaxParameters) {
+        parameters_.push_back(static_cast<char>(byte));  // modifiers, as in ESC O 5A
+    } else if (is_final_byte(byte)) {
+        finish_sequence('O', static_cast<char>(byte), keys);
+    } else {
+        state_ = State::ground;
+        ground_byte(byte, keys);
+    }
+}
+
+void KeyDecoder::start_utf8(std::uint8_t lead, bool drop) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuation_bytes_left_ = 1;
+        code_point_ = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuation_bytes_left_ = 2;
+        code_point_ = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuation_bytes_left_ = 3;
+        code_point_ = lead & 0x07;
+    } else {
+        return;  // not a lead byte: dropped
+    }
+    utf8_length_ = continuation_bytes_left_ + 1;
+    drop_character_ = drop;
+    state_ = State::utf8;
+}
+
+void KeyDecoder::utf8_byte(std::uint8_t byte, std::deque<int>& keys) {
+    if ((byte & 0xC0) != 0x80) {
+        // The character broke off: it is dropped, the byte counts on its own.
+        state_ = State::ground;
+        ground_byte(byte, keys);
+        return;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3F);
+    if (--continuation_bytes_left_ > 0) return;
+    state_ = State::ground;
+    const bool overlong = (utf8_length_ == 3 && code_point_ < 0x800) || (utf8_length_ == 4 && code_point_ < 0x10000);
+    const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
+    if (drop_character_ || overlong || surrogate || code_point_ > 0x10FFFF) return;
+    if (const std::optional<int> typed = key_for_typed_character(code_point_)) keys.push_back(*typed);
+}
+
+void KeyDecoder::finish_sequence(char introducer, char final_byte, std::deque<int>& keys) {
+    state_ = State::ground;
+    if (parameters_overflowed_) return;
+    if (introducer == '[' && final_byte == '~') {
+        if (parameters_ == "200") {
+            pasting_ = true;
+            return;
+        }
+        if (parameters_ == "201") {
+            pasting_ = false;
+            return;
+        }
+    }
+    const std::optional<std::string> form = normal_form(introducer, parameters_, final_byte);
+    if (!form) return;
+    if (const std::optional<int> found = key_of_sequence(*form)) emit(*found, keys);
+}
+
+void KeyDecoder::emit(int key, std::deque<int>& keys) const {
+    // Inside a paste only characters count: keys and sequences are swallowed.
+    if (!pasting_) keys.push_back(key);
+}
+
+}  // namespace kalendici::platform

@@ -1,0 +1,25 @@
+#include "platform/terminal/snapshot_console.h"
+
+#include "platform/base/local_clock.h"
+#include "platform/terminal/plain_output.h"
+#include "platform/terminal/screen_text.h"
+#include "platform/base/write_all.h"
+
+namespace kalendici::platform {
+
+SnapshotConsole::SnapshotConsole(int output_fd)
+    : output_fd_(output_fd), plain_utf8_(locale_uses_utf8()), start_(Clock::now()), clock_(start_) {
+    add_wait_observer([fd = output_fd_](const ScreenModel& screen) { write_all(fd, screen_text(screen)); });
+}
+
+LocalTime SnapshotConsole::local_time() { return current_local_time(); }
+
+void SnapshotConsole::sleep_until(Clock::time_point when) {
+    if (when > clock_) clock_ = when;
+}
+
+void SnapshotConsole::write_plain(std::string_view line_end, std::string_view text) {
+    write_plain_text(output_fd_, plain_utf8_, line_end, text);
+}
+
+}  // namespace kalendici::platform

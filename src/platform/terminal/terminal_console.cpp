@@ -1,0 +1,125 @@
+#include "platform/terminal/terminal_console.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/base/local_clock.h"
+#include "platform/terminal/plain_output.h"
+#include "platform/base/write_all.h"
+
+namespace kalendici::platform {
+
+namespace {
+
+constexpr int kInput = STDIN_FILENO;
+constexpr int kOutput = STDOUT_FILENO;
+constexpr std::string_view kBell = "\a";
+
+// Milliseconds to wait for `until`, rounded up so that a wait never ends early; -1 for ever.
+int poll_timeout(std::optional<Console::Clock::time_point> until) {
+    if (!until) return -1;
+    const auto left = *until - Console::Clock::now();
+    if (left <= Console::Clock::duration::zero()) return 0;
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, 60'000));
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
+    : session_(kInput, kOutput), renderer_(depth, repertoire), plain_utf8_(locale_uses_utf8()) {}
+
+TerminalConsole::~TerminalConsole() { session_.leave(); }
+
+LocalTime TerminalConsole::local_time() { return current_local_time(); }
+
+void TerminalConsole::show(const ScreenModel& screen) {
+    if (!session_.entered()) {
+        // A run that never draws (the help, a failed start-up check) keeps the terminal as it is.
+        if (screen.revision() == 0) return;
+        enter_screen();
+    }
+    if (session_.take_redraw_request()) renderer_.invalidate();
+    draw(screen);
+}
+
+void TerminalConsole::enter_screen() {
+    session_.enter();
+    renderer_.invalidate();
+}
+
+void TerminalConsole::draw(const ScreenModel& screen) {
+    const std::string frame = renderer_.render(screen, session_.size());
+    if (!frame.empty()) write_all(kOutput, frame);
+}
+
+void TerminalConsole::redraw_if_requested() {
+    if (!session_.take_redraw_request() || !session_.entered()) return;
+    renderer_.invalidate();
+    draw(screen());
+}
+
+bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) {
+    if (!session_.entered()) {
+        // Keys are read in raw mode only; before the first frame they wait in the terminal.
+        if (until && *until <= now()) return true;
+        enter_screen();
+        draw(screen());
+    }
+    const std::size_t keys_before = keys.size();
+    for (;;) {
+        redraw_if_requested();
+        if (decoder_.waiting() && now() >= escape_deadline_) decoder_.flush(keys);
+        if (keys.size() > keys_before) return true;
+
+        std::optional<Clock::time_point> wake = until;
+        if (decoder_.waiting() && (!wake || escape_deadline_ < *wake)) wake = escape_deadline_;
+        std::array<pollfd, 2> watched{{{kInput, POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}}};
+        const int ready = poll(watched.data(), watched.size(), poll_timeout(wake));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        const pollfd& input = watched[0];
+        if (input.revents == 0) {
+            if (watched[1].revents != 0) continue;
+            if (!until || now() < *until) continue;
+            if (decoder_.waiting() && now() >= escape_deadline_) decoder_.flush(keys);
+            return true;
+        }
+        if (input.revents & POLLIN) {
+            std::array<char, 512> buffer;
+            const ssize_t count = ::read(kInput, buffer.data(), buffer.size());
+            if (count > 0) {
+                decoder_.feed({buffer.data(), static_cast<std::size_t>(count)}, keys);
+                if (decoder_.waiting()) escape_deadline_ = now() + kEscapeTimeout;
+                continue;
+            }
+            if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            return false;  // end of input, or the terminal is gone
+        }
+        return false;  // hung up
+    }
+}
+
+void TerminalConsole::sleep_until(Clock::time_point when) {
+    for (;;) {
+        redraw_if_requested();
+        if (now() >= when) return;
+        pollfd woken{session_.wake_fd(), POLLIN, 0};
+        poll(&woken, 1, poll_timeout(when));
+    }
+}
+
+void TerminalConsole::sound(double, std::chrono::microseconds) { write_all(kOutput, kBell); }
+
+void TerminalConsole::write_plain(std::string_view line_end, std::string_view text) {
+    // Plain lines belong on the main screen, in the modes the terminal was found in.
+    session_.leave();
+    write_plain_text(kOutput, plain_utf8_, line_end, text);
+}
+
+}  // namespace kalendici::platform

@@ -1,0 +1,176 @@
+#include "app/birthdays/birthday_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/birthdays/dates.h"
+#include "support/peer_programs.h"
+#include "platform/table/dbf_layout.h"
+#include "platform/base/julian_day.h"
+#include "support/table_files.h"
+#include "support/current_directory.h"
+
+namespace kalendici::app {
+namespace {
+
+namespace fs = std::filesystem;
+using kalendici::testing::read_bytes;
+using kalendici::testing::write_bytes;
+using platform::julian_day;
+
+std::string trimmed(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+std::vector<std::string> walk(BirthdayTable& table) {
+    std::vector<std::string> names;
+    for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
+        names.push_back(trimmed(table.name()));
+    }
+    return names;
+}
+
+TEST(FirstRun, CreatesTheTableWithItsSeedRecordInTheDbaseIIILayout) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    const std::string b = read_bytes("Kalendic.dbf");
+    std::string expected;
+    expected += '\x03';
+    expected += b.substr(1, 3);  // the last-update date, checked by the engine's tests
+    expected += std::string("\x01\0\0\0", 4) + std::string("\x61\0\x2D\0", 4) + std::string(20, '\0');
+    expected += std::string("IME\0\0\0\0\0\0\0\0C\0\0\0\0\x24\0", 18) + std::string(14, '\0');
+    expected += std::string("DATUM\0\0\0\0\0\0D\0\0\0\0\x08\0", 18) + std::string(14, '\0');
+    expected += '\x0D';
+    expected += " Ivan Primjeric                      19690531";
+    expected += '\x1A';
+    EXPECT_EQ(b, expected);
+}
+
+TEST(FirstRun, AnIndependentReaderReadsTheSeedRecord) {
+    if (!kalendici::testing::python_has("dbfread")) GTEST_SKIP() << "python3-dbfread is missing";
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    const auto result = kalendici::testing::run_command(
+        kalendici::testing::system_python() +
+        " -c \"import dbfread; print([(r['IME'], r['DATUM'].isoformat()) for r in "
+        "dbfread.DBF('Kalendic.dbf', encoding='ascii')])\"");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "[('Ivan Primjeric', '1969-05-31')]\n");
+}
+
+TEST(FirstRun, AnExistingFileOfAnyCaseIsNotLookedAt) {
+    kalendici::testing::InScratchDirectory directory;
+    write_bytes("KALENDIC.DBF", "not a table");
+    ensure_table();
+    EXPECT_EQ(read_bytes("KALENDIC.DBF"), "not a table");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST(TableFile, NamesMatchWithoutRegardToCase) {
+    struct Case {
+        std::vector<const char*> present;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {{}, "Kalendic.dbf"},
+        {{"kalendic.DBF"}, "kalendic.DBF"},
+        {{"KALENDIC.DBF", "Kalendic.dbf"}, "Kalendic.dbf"},
+        {{"kalendic.dbf", "KALENDIC.DBF"}, "KALENDIC.DBF"},
+        {{"Kalendic.dbf.bak", "Kalendic"}, "Kalendic.dbf"},
+    };
+    for (const Case& c : cases) {
+        kalendici::testing::InScratchDirectory directory;
+        for (const char* name : c.present) write_bytes(name, "");
+        EXPECT_EQ(table_file(), fs::path(c.chosen));
+        fs::create_directory("sub");
+        for (const char* name : c.present) write_bytes(fs::path("sub") / name, "");
+        EXPECT_EQ(table_file("sub"), fs::path("sub") / c.chosen);
+    }
+}
+
+TEST(WalkingOrder, EmptyKeysFirstThenByMonthAndDayEqualKeysInRecordOrder) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();  // Ivan Primjeric, 31 May 1969
+    {
+        BirthdayTable table = BirthdayTable::open_and_order();
+        table.add("1 January", julian_day(1990, 1, 1));
+        table.add("29 February", julian_day(1980, 2, 29));
+        table.add("no date", 0);
+        table.add("15 June, 1970", julian_day(1970, 6, 15));
+        table.add("31 December", julian_day(1950, 12, 31));
+        table.add("15 June, 1960", julian_day(1960, 6, 15));
+    }
+    BirthdayTable table = BirthdayTable::open_and_order();
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"29 February", "no date", "1 January",
+                                                     "Ivan Primjeric", "15 June, 1970",
+                                                     "15 June, 1960", "31 December"}));
+    // While the table is open, a new person follows the people of the same key.
+    table.add("15 June, 2001", julian_day(2001, 6, 15));
+    EXPECT_EQ(table.table().index_position(), 6u);
+    table.add("29 February, 2004", julian_day(2004, 2, 29));
+    EXPECT_EQ(table.table().index_position(), 2u);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"29 February", "no date",
+                                                     "29 February, 2004", "1 January",
+                                                     "Ivan Primjeric", "15 June, 1970",
+                                                     "15 June, 1960", "15 June, 2001",
+                                                     "31 December"}));
+}
+
+TEST(People, AddAndDeleteReachTheFile) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    BirthdayTable table = BirthdayTable::open_and_order();
+    const std::string long_name = "Ana-Marija Kova~i} Bo`i{kovi} Mali\x8E" "1234";
+    table.add(long_name, CTOD("29.02.80", DateFormat::day_month_year));
+    EXPECT_EQ(table.name(), long_name.substr(0, kNameWidth));
+    EXPECT_EQ(table.birth_date(), julian_day(1980, 2, 29));
+    EXPECT_EQ(read_bytes("Kalendic.dbf").substr(97 + 45, 45),
+              std::string(" ").append(long_name, 0, kNameWidth).append("19800229"));
+
+    table.table().go_bottom();  // Ivan Primjeric
+    table.delete_current();
+    EXPECT_EQ(walk(table), std::vector<std::string>{long_name.substr(0, kNameWidth)});
+    table.table().go_bottom();
+    table.table().skip();
+    table.delete_current();  // at end-of-file: nothing
+    EXPECT_EQ(table.table().record_count(), 1u);
+    table.close();
+    const std::string b = read_bytes("Kalendic.dbf");
+    EXPECT_EQ(b.size(), 97u + 45 + 1);
+    EXPECT_EQ(b[4], 1);
+}
+
+}  // namespace
+}  // namespace kalendici::app
+
+namespace kalendici::app {
+namespace {
+
+// The index reads its keys from the stored bytes; they must be the keys of the dates those
+// bytes hold, valid or not.
+TEST(OrderingKey, FromTheStoredBytesAsFromTheDateTheyHold) {
+    std::vector<std::string> stored = {"", "        ", "1969053", "196905311", "1969-5-3", "19690531", "0000 531"};
+    for (const char* year : {"0000", "0001", "1900", "1996", "1999", "2000", "2100"})
+        for (int month_day = 0; month_day <= 1399; ++month_day) {
+            char text[9];
+            std::snprintf(text, sizeof text, "%s%04d", year, month_day);
+            stored.emplace_back(text);
+        }
+    // Each place of a valid date holding a byte next to the digits, or far from them.
+    for (std::size_t place = 0; place < 8; ++place)
+        for (const char near : {'\x00', '/', ':', '?', '@', ' ', '\xb0', '\xb9', '\xff'}) {
+            std::string bytes = "19690531";
+            bytes[place] = near;
+            stored.push_back(bytes);
+        }
+    for (const std::string& bytes : stored)
+        ASSERT_EQ(ordering_key_of_stored(bytes), ordering_key(platform::dbf::decode_civil_date(bytes))) << '"' << bytes << '"';
+}
+
+}  // namespace
+}  // namespace kalendici::app

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Fails when a quoted include in src/ points against the direction of the layers.
+
+Each folder of src/ is one layer; a file may include its own layer and the layers below it,
+never a layer above or beside it. The terminal, pixel and window backends and the modes are
+chosen by app/ alone."""
+import pathlib
+import re
+import sys
+
+BELOW = {
+    "platform/base": set(),
+    "platform/table": {"platform/base"},
+    "platform/console": {"platform/base"},
+    "platform/terminal": {"platform/console", "platform/base"},
+    "platform/pixel": {"platform/console", "platform/base"},
+    "platform/window": {"platform/pixel", "platform/console", "platform/base"},
+    "toolkit": {"platform/console", "platform/base"},
+    "app/birthdays": {"platform/table", "platform/base"},
+}
+MODE_BELOW = {"toolkit", "app/birthdays", "platform/table", "platform/console", "platform/base"}
+for mode in ("reminder", "entry", "help"):
+    BELOW[mode] = MODE_BELOW
+BELOW["app"] = set(BELOW) - {"app"}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def layer_of(path: str) -> str:
+    """The longest layer name that the path (relative to src/) lies in."""
+    matches = [layer for layer in BELOW if path == layer or path.startswith(layer + "/")]
+    if not matches:
+        raise SystemExit(f"{path}: in no known layer; add its folder to {pathlib.Path(__file__).name}")
+    return max(matches, key=len)
+
+
+def main() -> int:
+    src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src").resolve()
+    faults = []
+    for source in sorted(src.rglob("*")):
+        if source.suffix not in (".h", ".cpp"):
+            continue
+        relative = source.relative_to(src).as_posix()
+        own = layer_of(relative)
+        for included in INCLUDE.findall(source.read_text(encoding="utf-8")):
+            if not (src / included).is_file():
+                faults.append(f"{relative}: includes \"{included}\", which is not a file under src/")
+                continue
+            target = layer_of(included)
+            if target != own and target not in BELOW[own]:
+                faults.append(f"{relative} ({own}) includes \"{included}\" ({target})")
+    for fault in faults:
+        print(fault)
+    print(f"{len(faults)} includes against the layers" if faults else "every include follows the layers")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

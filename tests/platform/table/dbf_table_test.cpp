@@ -1,0 +1,563 @@
+#include "platform/table/dbf_table.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "platform/base/julian_day.h"
+#include "support/table_files.h"
+#include "support/current_directory.h"
+
+namespace kalendici::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using kalendici::testing::directory_entries;
+using kalendici::testing::HoldingChild;
+using kalendici::testing::little_endian;
+using kalendici::testing::read_bytes;
+using kalendici::testing::run_in_child;
+using kalendici::testing::write_bytes;
+
+// A table with a field of each type: records of 1 + 10 + 8 + 5 + 1 bytes.
+const std::array<FieldSpec, 4> kFields = {{
+    {"name", 'C', 10, 0},
+    {"Born", 'D', 8, 0},
+    {"SCORE", 'N', 5, 1},
+    {"OK", 'L', 1, 0},
+}};
+constexpr std::size_t kHeaderLength = 32 + 4 * 32 + 1;
+constexpr std::size_t kRecordLength = 25;
+constexpr int kName = 0;
+constexpr int kBorn = 1;
+constexpr int kScore = 2;
+
+std::string name_at(const DbfTable& table) { return std::string(table.bytes(kName)); }
+
+std::string padded(std::string text, std::size_t width = 10) {
+    text.resize(width, ' ');
+    return text;
+}
+
+void add(DbfTable& table, const std::string& name, std::int32_t born = 0) {
+    const std::array<FieldValue, 2> values = {{{kName, name}, {kBorn, born}}};
+    table.append(values);
+}
+
+// The names in walking order.
+std::vector<std::string> walk(DbfTable& table) {
+    std::vector<std::string> names;
+    for (table.go_top(); !table.eof(); table.skip()) {
+        std::string name = name_at(table);
+        name.erase(name.find_last_not_of(' ') + 1);
+        names.push_back(name);
+    }
+    return names;
+}
+
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override { DbfTable::create(file_, kFields); }
+
+    // A table holding these names, closed again.
+    void fill(std::initializer_list<const char*> names) {
+        DbfTable table = DbfTable::open(file_);
+        for (const char* name : names) add(table, name);
+    }
+
+    kalendici::testing::InScratchDirectory directory_;
+    const fs::path file_ = "t.dbf";
+};
+
+TEST_F(TableTest, CreateWritesTheDbaseIIILayout) {
+    const std::string b = read_bytes(file_);
+    ASSERT_EQ(b.size(), kHeaderLength + 1);
+    EXPECT_EQ(b[0], '\x03');
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    EXPECT_EQ(static_cast<unsigned char>(b[1]), local.tm_year);  // the year less 1900
+    EXPECT_EQ(b[2], local.tm_mon + 1);
+    EXPECT_EQ(b[3], local.tm_mday);
+    EXPECT_EQ(little_endian(b, 4, 4), 0u);
+    EXPECT_EQ(little_endian(b, 8, 2), kHeaderLength);
+    EXPECT_EQ(little_endian(b, 10, 2), kRecordLength);
+    EXPECT_EQ(b.substr(12, 20), std::string(20, '\0'));
+    const std::array<std::string, 4> names = {"NAME", "BORN", "SCORE", "OK"};
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        const std::string d = b.substr(32 + 32 * i, 32);
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(d.substr(0, 11), names[i] + std::string(11 - names[i].size(), '\0'));
+        EXPECT_EQ(d[11], kFields[i].type);
+        EXPECT_EQ(d.substr(12, 4), std::string(4, '\0'));
+        EXPECT_EQ(d[16], kFields[i].width);
+        EXPECT_EQ(d[17], kFields[i].decimals);
+        EXPECT_EQ(d.substr(18), std::string(14, '\0'));
+    }
+    EXPECT_EQ(b[kHeaderLength - 1], '\x0D');
+    EXPECT_EQ(b[kHeaderLength], '\x1A');
+}
+
+TEST_F(TableTest, CreateNeverReplacesAFile) {
+    const std::string before = read_bytes(file_);
+    try {
+        DbfTable::create(file_, kFields);
+        FAIL() << "created over an existing file";
+    } catch (const TableError& e) {
+        EXPECT_STREQ(e.what(), "t.dbf already exists");
+    }
+    EXPECT_EQ(read_bytes(file_), before);
+    EXPECT_EQ(directory_entries("."), std::vector<std::string>{"t.dbf"});
+}
+
+TEST_F(TableTest, CreateRefusesFieldListsThatNoTableCanHold) {
+    const std::vector<std::vector<FieldSpec>> bad = {
+        {},
+        {{"ELEVENCHARS", 'C', 10, 0}},
+        {{"1ST", 'C', 10, 0}},
+        {{"A", 'C', 0, 0}},
+        {{"A", 'C', 255, 0}},
+        {{"A", 'D', 10, 0}},
+        {{"A", 'L', 2, 0}},
+        {{"A", 'M', 10, 0}},
+        {{"A", 'C', 5, 0}, {"a", 'C', 5, 0}},
+    };
+    for (const auto& fields : bad) {
+        EXPECT_THROW(DbfTable::create("bad.dbf", fields), std::invalid_argument);
+        EXPECT_FALSE(fs::exists("bad.dbf"));
+    }
+}
+
+TEST_F(TableTest, AnEmptyTableIsAtBothEnds) {
+    DbfTable table = DbfTable::open(file_);
+    table.go_top();
+    EXPECT_TRUE(table.eof());
+    EXPECT_TRUE(table.bof());
+    EXPECT_EQ(table.record_number(), 1u);
+    table.skip(-1);
+    EXPECT_TRUE(table.eof());
+    EXPECT_TRUE(table.bof());
+    EXPECT_EQ(name_at(table), padded(""));
+    EXPECT_EQ(table.date(kBorn), 0);
+}
+
+TEST_F(TableTest, NavigationStopsAtBothEndsAndShowsABlankRecordPastTheLast) {
+    fill({"A", "B", "C"});
+    DbfTable table = DbfTable::open(file_);
+    table.go_top();
+    EXPECT_EQ(table.record_number(), 1u);
+    EXPECT_FALSE(table.bof());
+    table.skip(-1);
+    EXPECT_TRUE(table.bof());
+    EXPECT_EQ(table.record_number(), 1u);
+    table.skip();
+    EXPECT_FALSE(table.bof());
+    EXPECT_EQ(table.record_number(), 2u);
+    table.skip(5);
+    EXPECT_TRUE(table.eof());
+    EXPECT_EQ(table.record_number(), 4u);
+    EXPECT_EQ(table.index_position(), 3u);
+    EXPECT_EQ(name_at(table), padded(""));
+    EXPECT_EQ(table.bytes(kScore), "     ");
+    table.skip(-1);
+    EXPECT_EQ(name_at(table), padded("C"));
+    table.go_to(2);
+    EXPECT_EQ(name_at(table), padded("B"));
+    EXPECT_EQ(table.index_position(), 1u);
+    for (const std::uint32_t outside : {0u, 4u, 100u}) {
+        table.go_to(outside);
+        EXPECT_TRUE(table.eof());
+    }
+    table.go_bottom();
+    EXPECT_EQ(name_at(table), padded("C"));
+    table.skip(-10);
+    EXPECT_TRUE(table.bof());
+    EXPECT_EQ(name_at(table), padded("A"));
+    EXPECT_TRUE(table.locate([&] { return name_at(table) == padded("B"); }));
+    EXPECT_EQ(table.record_number(), 2u);
+    EXPECT_FALSE(table.locate([] { return false; }));
+    EXPECT_TRUE(table.eof());
+    int evaluated = 0;
+    table.evaluate([&] { ++evaluated; }, [&] { return name_at(table) != padded("B"); });
+    EXPECT_EQ(evaluated, 2);
+    EXPECT_TRUE(table.eof());
+}
+
+int first_letter(std::string_view stored_name) { return stored_name[0] - 'A'; }
+
+TEST_F(TableTest, TheIndexIsStableAndKeptCurrent) {
+    fill({"B1", "A1", "B2", "A2", "C1"});
+    DbfTable table = DbfTable::open(file_);
+    table.build_index(kName, first_letter, 26);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A1", "A2", "B1", "B2", "C1"}));
+
+    // An appended record follows the records of its key.
+    add(table, "B3");
+    EXPECT_EQ(table.record_number(), 6u);
+    EXPECT_EQ(table.index_position(), 4u);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3", "C1"}));
+
+    // A changed key moves the record after the records of its new key; an unchanged key
+    // leaves it where it is.
+    table.go_to(1);  // B1
+    table.replace({kName, std::string("C0")});
+    EXPECT_EQ(table.record_number(), 1u);
+    EXPECT_EQ(table.index_position(), 5u);
+    table.go_to(4);  // A2
+    table.replace({kName, std::string("A9")});
+    EXPECT_EQ(table.index_position(), 1u);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A1", "A9", "B2", "B3", "C1", "C0"}));
+
+    // Pack rebuilds the order: equal keys in their new record order.
+    table.go_to(3);  // B2
+    table.mark_deleted();
+    table.pack();
+    EXPECT_EQ(table.record_count(), 5u);
+    EXPECT_EQ(table.index_position(), 0u);
+    EXPECT_EQ(table.record_number(), 2u);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A1", "A9", "B3", "C0", "C1"}));
+
+    EXPECT_THROW(table.build_index(kName, first_letter, 2), std::out_of_range);
+}
+
+TEST_F(TableTest, AppendAndReplaceReachTheFileBeforeTheyReturn) {
+    DbfTable table = DbfTable::open(file_);
+    const std::int32_t born = julian_day(1969, 5, 31);
+    add(table, "Ivan", born);
+    std::string b = read_bytes(file_);  // the table is still open
+    ASSERT_EQ(b.size(), kHeaderLength + kRecordLength + 1);
+    EXPECT_EQ(little_endian(b, 4, 4), 1u);
+    EXPECT_EQ(b.substr(kHeaderLength, kRecordLength),
+              " " + padded("Ivan") + "19690531" + "     " + " ");
+    EXPECT_EQ(b.back(), '\x1A');
+    EXPECT_EQ(table.date(kBorn), born);
+
+    table.replace({kName, std::string("Ana Marija Horvat")});
+    table.replace({kBorn, 0});
+    table.replace({kScore, std::string("12.5")});
+    b = read_bytes(file_);
+    EXPECT_EQ(b.substr(kHeaderLength, kRecordLength),
+              " " + std::string("Ana Marija") + "        " + "12.5 " + " ");
+    EXPECT_EQ(b.size(), kHeaderLength + kRecordLength + 1);
+}
+
+// A table of a megabyte and more is mapped from the file rather than read, and is made
+// writable only at its first change; the order of more than half a million records lies in
+// memory of its own, aligned to huge pages. Every kind of change must still reach the file and
+// the table in memory alike.
+TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
+    constexpr std::uint32_t kRecords = 600'000;
+    std::string b = read_bytes(file_);
+    b.pop_back();
+    for (std::uint32_t r = 0; r < kRecords; ++r) {
+        char name[11];
+        std::snprintf(name, sizeof name, "%c%06u", 'A' + static_cast<int>(r % 3), r);
+        b += " " + padded(name) + "19690531" + "     " + " ";
+    }
+    b += '\x1A';
+    for (int i = 0; i < 4; ++i) b[4 + static_cast<std::size_t>(i)] = static_cast<char>((kRecords >> (8 * i)) & 0xFF);
+    write_bytes(file_, b);
+
+    DbfTable table = DbfTable::open(file_);
+    table.build_index(kName, first_letter, 26);
+    EXPECT_EQ(name_at(table), padded("A000000"));
+    table.replace({kName, std::string("C-first")});  // from the first key to the last
+    const std::string on_disk = read_bytes(file_);
+    EXPECT_EQ(on_disk.substr(kHeaderLength, kRecordLength), " " + padded("C-first") + "19690531" + "     " + " ");
+    EXPECT_EQ(table.index_position(), kRecords - 1) << "last among the C names";
+    EXPECT_EQ(name_at(table), padded("C-first"));
+
+    table.go_top();
+    EXPECT_EQ(name_at(table), padded("A000003"));
+    table.mark_deleted();
+    add(table, "B-added");
+    EXPECT_EQ(table.record_count(), kRecords + 1);
+    table.pack();
+    EXPECT_EQ(table.record_count(), kRecords);
+    table.close();
+
+    DbfTable reopened = DbfTable::open(file_);
+    reopened.build_index(kName, first_letter, 26);
+    const std::vector<std::string> names = walk(reopened);
+    ASSERT_EQ(names.size(), kRecords);
+    EXPECT_EQ(names.front(), "A000006");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "A000003"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "B-added"), 1);
+    const auto first_c = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'C'; });
+    ASSERT_NE(first_c, names.end());
+    EXPECT_EQ(*first_c, "C-first") << "the first record now heads the C names";
+}
+
+TEST_F(TableTest, BytesOfTheRecordAreKeptAsTheyAre) {
+    fill({"x"});
+    std::string b = read_bytes(file_);
+    const std::string stored = " \x8E\xE6\xC6\xFF" "abcdef" "00000000" "  7.5" "T";
+    b.replace(kHeaderLength, kRecordLength, stored);
+    write_bytes(file_, b);
+    DbfTable table = DbfTable::open(file_);
+    table.go_top();
+    EXPECT_EQ(table.bytes(kName), stored.substr(1, 10));
+    EXPECT_EQ(table.date(kBorn), 0);
+    add(table, "y");
+    table.go_to(1);
+    table.replace({kScore, std::string("  8.5")});
+    table.go_to(2);
+    table.mark_deleted();
+    table.pack();
+    std::string expected = stored;
+    expected.replace(19, 5, "  8.5");
+    EXPECT_EQ(read_bytes(file_).substr(kHeaderLength, kRecordLength), expected);
+}
+
+TEST_F(TableTest, DateFieldsHoldYYYYMMDDOrReadAsEmpty) {
+    struct DateCase {
+        const char* stored;
+        std::int32_t date;
+    };
+    const DateCase cases[] = {
+        {"19690531", julian_day(1969, 5, 31)},
+        {"20000229", julian_day(2000, 2, 29)},
+        {"00010101", julian_day(1, 1, 1)},
+        {"        ", 0},
+        {"00000000", 0},
+        {"19000229", 0},
+        {"19691301", 0},
+        {"19690532", 0},
+        {"1969 531", 0},
+        {"31.05.69", 0},
+    };
+    DbfTable table = DbfTable::open(file_);
+    for (const DateCase& c : cases) {
+        const std::array<FieldValue, 1> values = {{{kBorn, std::string(c.stored)}}};
+        table.append(values);
+        EXPECT_EQ(table.date(kBorn), c.date) << c.stored;
+        EXPECT_EQ(table.bytes(kBorn), c.stored);
+    }
+    const std::array<FieldValue, 1> too_early = {{{kBorn, 1}}};  // about 4713 BC
+    EXPECT_THROW(table.append(too_early), TableError);
+    EXPECT_THROW(table.replace({kName, 1}), std::invalid_argument);
+}
+
+TEST_F(TableTest, PackWritesANewFileAndKeepsWhatTheHeaderHolds) {
+    fill({"A", "B", "C"});
+    std::string b = read_bytes(file_);
+    b[29] = '\x57';  // a language-driver byte
+    write_bytes(file_, b);
+    ::chmod(file_.c_str(), 0640);
+    struct stat before {};
+    ::stat(file_.c_str(), &before);
+
+    DbfTable table = DbfTable::open(file_);
+    table.go_to(2);
+    table.mark_deleted();
+    EXPECT_TRUE(table.is_deleted(2));
+    table.pack();
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A", "C"}));
+
+    const std::string after = read_bytes(file_);
+    std::string expected = b.substr(0, kHeaderLength) + b.substr(kHeaderLength, kRecordLength) +
+                           b.substr(kHeaderLength + 2 * kRecordLength, kRecordLength) + "\x1A";
+    expected.replace(1, 7, after.substr(1, 7));
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(little_endian(after, 4, 4), 2u);
+    struct stat packed {};
+    ::stat(file_.c_str(), &packed);
+    EXPECT_NE(packed.st_ino, before.st_ino);
+    EXPECT_EQ(packed.st_mode & 07777, 0640u);
+    EXPECT_EQ(directory_entries("."), std::vector<std::string>{"t.dbf"});
+
+    // The new file is locked as the old one was.
+    HoldingChild second([&] { return DbfTable::open(file_).is_open(); });
+    EXPECT_FALSE(second.held());
+}
+
+TEST_F(TableTest, PackThroughASymbolicLinkReplacesItsTarget) {
+    fill({"A", "B"});
+    fs::create_symlink(file_, "link.dbf");
+    DbfTable table = DbfTable::open("link.dbf");
+    table.go_top();
+    table.mark_deleted();
+    table.pack();
+    EXPECT_TRUE(fs::is_symlink("link.dbf"));
+    EXPECT_EQ(little_endian(read_bytes(file_), 4, 4), 1u);
+}
+
+TEST_F(TableTest, OpeningRemovesTheCopyOfAPackCutShort) {
+    write_bytes(".t.dbf.new-4242-0", "half a table");
+    write_bytes(".t.dbf.other", "not ours");
+    write_bytes(".u.dbf.new-4242-0", "another table's");
+    DbfTable table = DbfTable::open(file_);
+    auto entries = directory_entries(".");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{".t.dbf.other", ".u.dbf.new-4242-0", "t.dbf"}));
+}
+
+TEST_F(TableTest, RecordsMarkedDeletedElsewhereAreLeftOutUntilThePack) {
+    fill({"A", "B", "C"});
+    std::string b = read_bytes(file_);
+    b[kHeaderLength + kRecordLength] = '*';
+    write_bytes(file_, b);
+    DbfTable table = DbfTable::open(file_);
+    EXPECT_EQ(table.record_count(), 3u);
+    EXPECT_EQ(table.order_size(), 2u);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A", "C"}));
+    table.build_index(kName, first_letter, 26);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A", "C"}));
+    table.go_to(2);
+    EXPECT_TRUE(table.eof());
+    EXPECT_EQ(table.index_position(), 2u);
+    table.pack();
+    EXPECT_EQ(table.record_count(), 2u);
+}
+
+TEST_F(TableTest, TheHeaderCountSaysHowManyRecordsThereAre) {
+    fill({"A", "B", "C"});
+    std::string b = read_bytes(file_);
+    b[4] = 2;  // as an append cut short before its header write leaves it
+    write_bytes(file_, b);
+    {
+        DbfTable table = DbfTable::open(file_);
+        EXPECT_EQ(table.record_count(), 2u);
+        EXPECT_EQ(walk(table), (std::vector<std::string>{"A", "B"}));
+        add(table, "D");
+    }
+    const std::string after = read_bytes(file_);
+    EXPECT_EQ(little_endian(after, 4, 4), 3u);
+    EXPECT_EQ(after.substr(kHeaderLength + 2 * kRecordLength + 1, 10), padded("D"));
+    EXPECT_EQ(after.size(), b.size());
+}
+
+TEST_F(TableTest, ASecondOpenerIsRefused) {
+    fill({"A"});
+    const std::string before = read_bytes(file_);
+    {
+        HoldingChild holder([&] {
+            static DbfTable held = DbfTable::open(file_);
+            return held.is_open();
+        });
+        ASSERT_TRUE(holder.held());
+        try {
+            DbfTable::open(file_);
+            FAIL() << "opened a table that another process holds";
+        } catch (const TableError& e) {
+            EXPECT_STREQ(e.what(), "t.dbf is in use by another program");
+        }
+    }
+    EXPECT_EQ(read_bytes(file_), before);
+    // Once the holder has gone, the table opens again; in this process a second opener
+    // is refused too.
+    DbfTable first = DbfTable::open(file_);
+    EXPECT_THROW(DbfTable::open(file_), TableError);
+    EXPECT_TRUE(first.is_open());
+}
+
+// The ways another program may lock a file.
+struct PeerLock {
+    const char* name;
+    bool (*take)(int fd);
+};
+
+bool take_flock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+bool take_posix_lock(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_SETLK, &lock) == 0;
+}
+const PeerLock kPeerLocks[] = {{"flock", take_flock}, {"fcntl", take_posix_lock}};
+
+TEST_F(TableTest, ALockOfEitherKindKeepsTheOtherSideOut) {
+    for (const PeerLock& peer : kPeerLocks) {
+        SCOPED_TRACE(peer.name);
+        {
+            HoldingChild holder([&] { return peer.take(::open(file_.c_str(), O_RDWR)); });
+            ASSERT_TRUE(holder.held());
+            EXPECT_THROW(DbfTable::open(file_), TableError);
+        }
+        DbfTable table = DbfTable::open(file_);
+        HoldingChild intruder([&] { return peer.take(::open(file_.c_str(), O_RDWR)); });
+        EXPECT_FALSE(intruder.held());
+    }
+}
+
+TEST_F(TableTest, AFileThatCannotBeWrittenIsRefused) {
+    fill({"A"});
+    ::chmod(file_.c_str(), 0444);
+    const std::string before = read_bytes(file_);
+    const auto outcome = run_in_child([&](std::string& report) {
+        // Root may write anything: try as a user who may not.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        try {
+            DbfTable::open(file_);
+        } catch (const TableError& e) {
+            report = e.what();
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.output, "t.dbf cannot be opened for reading and writing: Permission denied");
+    EXPECT_EQ(read_bytes(file_), before);
+}
+
+TEST_F(TableTest, AFullDiskIsReportedAndTheOldTableStays) {
+    struct FullDiskCase {
+        const char* what;
+        std::uint64_t room;  // bytes the file may grow by (a limit below the current size: 0)
+        void (*write)(DbfTable&);
+    };
+    const FullDiskCase cases[] = {
+        {"append", 5, [](DbfTable& t) { add(t, "D"); }},
+        {"pack", 0,
+         [](DbfTable& t) {
+             t.go_top();
+             t.mark_deleted();
+             t.pack();
+         }},
+    };
+    fill({"A", "B", "C"});
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = read_bytes(file_);
+        const auto outcome = run_in_child([&](std::string& report) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            DbfTable table = DbfTable::open(file_);
+            const rlim_t limit = c.room > 0 ? before.size() + c.room : 100;
+            const rlimit small = {limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            try {
+                c.write(table);
+            } catch (const TableError& e) {
+                report = e.what();
+                return 0;
+            }
+            return 1;
+        });
+        EXPECT_EQ(outcome.exit_code, 0);
+        EXPECT_NE(outcome.output.find("t.dbf could not be"), std::string::npos) << outcome.output;
+        EXPECT_NE(outcome.output.find("File too large"), std::string::npos) << outcome.output;
+        std::string after = read_bytes(file_);
+        if (std::string(c.what) == "pack") after[kHeaderLength] = ' ';  // the mark stays
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(directory_entries("."), std::vector<std::string>{"t.dbf"});
+        DbfTable table = DbfTable::open(file_);
+        EXPECT_EQ(table.record_count(), 3u);
+    }
+}
+
+}  // namespace
+}  // namespace kalendici::platform

@@ -1,0 +1,139 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+
+namespace kalendici::platform {
+namespace {
+
+struct DecoderCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> keys;
+};
+
+const DecoderCase kCases[] = {
+    // xterm and the Linux console, cursor keys in normal and application mode.
+    {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {key::kUp, key::kDown, key::kRight, key::kLeft}},
+    {"xterm Home and End", "\x1b[H\x1b[F", {key::kHome, key::kEnd}},
+    {"application-mode arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {key::kUp, key::kDown, key::kRight, key::kLeft}},
+    {"application-mode Home and End", "\x1bOH\x1bOF", {key::kHome, key::kEnd}},
+    {"modified arrows", "\x1b[1;5A\x1b[1;2B\x1b[1;3C\x1b[1;8D", {key::kUp, key::kDown, key::kRight, key::kLeft}},
+    {"modified Home and End", "\x1b[1;5H\x1b[1;2F", {key::kHome, key::kEnd}},
+    {"modified SS3 arrows", "\x1bO5A\x1bO2D", {key::kUp, key::kLeft}},
+    // VT220 editing keys, plain and modified.
+    {"VT220 keys", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
+     {key::kHome, key::kInsert, key::kDelete, key::kEnd, key::kPageUp, key::kPageDown}},
+    {"modified VT220 keys", "\x1b[5;5~\x1b[6;2~\x1b[3;3~", {key::kPageUp, key::kPageDown, key::kDelete}},
+    // rxvt.
+    {"rxvt Home and End", "\x1b[7~\x1b[8~", {key::kHome, key::kEnd}},
+    {"rxvt Shift, Ctrl and both", "\x1b[7$\x1b[8^\x1b[2@\x1b[3$", {key::kHome, key::kEnd, key::kInsert, key::kDelete}},
+    {"rxvt Shift+arrows", "\x1b[a\x1b[b\x1b[c\x1b[d", {key::kUp, key::kDown, key::kRight, key::kLeft}},
+    {"rxvt Ctrl+arrows", "\x1bOa\x1bOb\x1bOc\x1bOd", {key::kUp, key::kDown, key::kRight, key::kLeft}},
+    // The Linux console's function keys are read whole and give nothing.
+    {"Linux console F1..F5", "a\x1b[[A\x1b[[Bb\x1b[[E", {'a', 'b'}},
+    // The keypad in application mode.
+    {"keypad Enter", "\x1bOM", {key::kEnter}},
+    {"keypad digits", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
+     {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
+    {"keypad signs", "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX", {'*', '+', ',', '-', '.', '/', '='}},
+    // Single bytes.
+    {"Backspace as DEL and as BS", "\x7f\x08", {key::kBackspace, key::kBackspace}},
+    {"Enter as CR and as LF", "\r\n", {key::kEnter, key::kEnter}},
+    {"Tab", "\t", {key::kTab}},
+    {"control characters answer their codes", "\x03\x04\x18", {3, 4, 24}},
+    {"NUL is no key", std::string("a\0b", 3), {'a', 'b'}},
+    {"ASCII unchanged, | still types the letter", "Ana|@[", {'A', 'n', 'a', '|', '@', '['}},
+    // Esc.
+    {"a lone Esc", "\x1b", {key::kEscape}},
+    {"Esc twice", "\x1b\x1b", {key::kEscape, key::kEscape}},
+    {"Esc right before a sequence", "\x1b\x1b[A", {key::kEscape, key::kUp}},
+    // Unknown and malformed sequences are swallowed whole.
+    {"function keys", "x\x1b[15~\x1b[24;5~\x1bOP\x1b[1;5P\x1bO2Qy", {'x', 'y'}},
+    {"keypad 5 and Shift+Tab", "\x1b[E\x1bOE\x1b[G\x1b[Z", {}},
+    {"terminal replies and modifyOtherKeys", "\x1b[?1;2c\x1b[27;5;13~\x1b[12;40R", {}},
+    {"Alt with a key", "\x1b" "x\x1b\xc4\x8d\x1b\r", {}},
+    {"an overlong parameter list", "\x1b[" + std::string(40, '1') + "Aq", {'q'}},
+    {"a sequence cut short by a control byte", "\x1b[1\r", {key::kEnter}},
+    {"a sequence cut short by Esc", "\x1b[1\x1b[B", {key::kDown}},
+    {"an unfinished CSI", "\x1b[12", {}},
+    {"an unfinished SS3", "\x1bO", {}},
+    // Bracketed paste: a pasted name arrives as typed characters, without its control bytes.
+    {"a paste", "\x1b[200~Ana Mari\xc4\x87\r\n\t\x03\x1b[201~",
+     {'A', 'n', 'a', ' ', 'M', 'a', 'r', 'i', 0x7D}},
+    {"sequences inside a paste", "\x1b[200~a\x1b[Ab\x1b\x1b[201~", {'a', 'b'}},
+    {"keys after a paste", "\x1b[200~x\x1b[201~\x1b[A\r", {'x', key::kUp, key::kEnter}},
+    // UTF-8 typed text.
+    {"the Croatian letters", "\xc5\xbd\xc5\xa0\xc4\x90\xc4\x86\xc4\x8c\xc5\xbe\xc5\xa1\xc4\x91\xc4\x87\xc4\x8d",
+     {0x40, 0x5B, 0x5C, 0x5D, 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E}},
+    {"characters of code page 437", "\xc3\xa9\xc3\xbc\xe2\x96\x88\xc2\xa0", {0x82, 0x81, 0xDB, 0xFF}},
+    {"characters outside code page 437", "\xe2\x82\xac\xf0\x9f\x98\x80\xc5\x91", {}},
+    {"PC glyphs of control codes", "\xe2\x98\xba\xe2\x8c\x82\xe2\x96\xba", {}},
+    {"a broken character, the next byte counts", "\xc3" "a\xe2\x82" "b", {'a', 'b'}},
+    {"invalid UTF-8", "\xff\xfe\x80\xbf\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf8", {}},
+    {"C1 controls as UTF-8", "\xc2\x9b\xc2\x85", {}},
+};
+
+std::vector<int> decode_in_pieces(const std::vector<std::string>& pieces) {
+    KeyDecoder decoder;
+    std::deque<int> keys;
+    for (const std::string& piece : pieces) decoder.feed(piece, keys);
+    decoder.flush(keys);
+    return {keys.begin(), keys.end()};
+}
+
+TEST(KeyDecoder, EverySequenceDecodesTheSameHoweverItIsSplit) {
+    for (const DecoderCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(decode_in_pieces({c.bytes}), c.keys);
+        for (std::size_t split = 1; split < c.bytes.size(); ++split)
+            EXPECT_EQ(decode_in_pieces({c.bytes.substr(0, split), c.bytes.substr(split)}), c.keys)
+                << "split after byte " << split;
+        std::vector<std::string> single_bytes;
+        for (const char byte : c.bytes) single_bytes.emplace_back(1, byte);
+        EXPECT_EQ(decode_in_pieces(single_bytes), c.keys) << "byte by byte";
+    }
+}
+
+TEST(KeyDecoder, WaitsOnlyWhileASequenceOrCharacterIsUnfinished) {
+    struct WaitCase {
+        const char* name;
+        std::string bytes;
+        bool waiting;
+    };
+    const WaitCase cases[] = {
+        {"nothing", "", false},
+        {"a key", "a", false},
+        {"a finished sequence", "\x1b[A", false},
+        {"Esc", "\x1b", true},
+        {"the start of a CSI", "\x1b[1;", true},
+        {"the start of an SS3", "\x1bO", true},
+        {"half a character", "\xc4", true},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder;
+        std::deque<int> keys;
+        decoder.feed(c.bytes, keys);
+        EXPECT_EQ(decoder.waiting(), c.waiting);
+        decoder.flush(keys);
+        EXPECT_FALSE(decoder.waiting());
+    }
+}
+
+TEST(KeyDecoder, TheEscTimeOutSeparatesAnEscFromWhatFollows) {
+    // Esc, the time-out, then "[A" typed: Esc and the two characters, not Up.
+    KeyDecoder decoder;
+    std::deque<int> keys;
+    decoder.feed("\x1b", keys);
+    decoder.flush(keys);
+    decoder.feed("[A", keys);
+    EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{key::kEscape, '[', 'A'}));
+}
+
+}  // namespace
+}  // namespace kalendici::platform
