@@ -3,7 +3,6 @@
 // find walk every record (the duplicate test, a search that finds nobody); the delete packs the
 // table into a new file, shown beside a plain `cp` of the same file.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,8 +34,9 @@ public:
     const fs::path& of(int people) {
         const auto found = files_.find(people);
         if (found != files_.end()) return found->second;
-        const fs::path directory = fs::temp_directory_path() / ("kalendici-dialogs-bench-" +
-                                                                std::to_string(::getpid()) + "-" + std::to_string(people));
+        const fs::path directory =
+            fs::temp_directory_path() /
+            ("kalendici-dialogs-bench-" + std::to_string(::getpid()) + "-" + std::to_string(people));
         const std::string command = "python3 " KALENDICI_SOURCE_DIR "/bench/make_birthday_table.py " +
                                     std::to_string(people) + " " + directory.string();
         if (std::system(command.c_str()) != 0) throw std::runtime_error("could not make the table: " + command);
@@ -65,9 +65,8 @@ public:
         table_.emplace(app::BirthdayTable::open_and_order(directory_));
         browse_.emplace(console_, table_->table(), 5, 17, 18, 64);
         browse_->ADDCOLUMN("Ime", [this] { return std::string(table_->name()); });
-        browse_->ADDCOLUMN("Datum", [this] {
-            return app::DTOC(table_->birth_date(), app::DateFormat::day_month_year);
-        });
+        browse_->ADDCOLUMN("Datum",
+                           [this] { return app::DTOC(table_->birth_date(), app::DateFormat::day_month_year); });
         browse_->HEADSEP(0xC4);
         browse_->FREEZE(1);
         browse_->REFRESHALL();

@@ -3,7 +3,6 @@
 // again with the bytes a 24-bit terminal is sent for the frames that follow. Every move reaches
 // its records by their place in the order, so the figures should not grow with the table.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -41,8 +40,8 @@ const fs::path& table_directory(int people) {
     static Made made;
     const auto found = made.directories.find(people);
     if (found != made.directories.end()) return found->second;
-    const fs::path directory =
-        fs::temp_directory_path() / ("kalendici-entry-bench-" + std::to_string(::getpid()) + "-" + std::to_string(people));
+    const fs::path directory = fs::temp_directory_path() /
+                               ("kalendici-entry-bench-" + std::to_string(::getpid()) + "-" + std::to_string(people));
     const std::string command = "python3 " KALENDICI_SOURCE_DIR "/bench/make_birthday_table.py " +
                                 std::to_string(people) + " " + directory.string();
     if (std::system(command.c_str()) != 0) throw std::runtime_error("could not make the table: " + command);

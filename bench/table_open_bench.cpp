@@ -50,8 +50,7 @@ public:
                 const auto c = kalendici::platform::civil_date(born);
                 std::snprintf(date, sizeof date, "%04d%02d%02d", c.year, c.month, c.day);
             }
-            std::snprintf(record, sizeof record, " %-36s%s",
-                          ("Osoba " + std::to_string(p)).c_str(), date);
+            std::snprintf(record, sizeof record, " %-36s%s", ("Osoba " + std::to_string(p)).c_str(), date);
             records.append(record, 45);
         }
         records.push_back('\x1A');

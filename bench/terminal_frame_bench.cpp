@@ -3,7 +3,6 @@
 // one row of the list written anew. The screens are drawn by the program itself on the
 // headless console, over a table of 1,000 people; each depth is measured.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -53,7 +52,8 @@ std::vector<ScreenModel> screens_at_waits(const std::vector<std::string>& argume
 const Screens& screens() {
     static const Screens drawn = [] {
         const fs::path directory = fs::temp_directory_path() / ("kalendici-frame-bench-" + std::to_string(::getpid()));
-        const std::string command = "python3 " KALENDICI_SOURCE_DIR "/bench/make_birthday_table.py 1000 " + directory.string();
+        const std::string command =
+            "python3 " KALENDICI_SOURCE_DIR "/bench/make_birthday_table.py 1000 " + directory.string();
         if (std::system(command.c_str()) != 0) throw std::runtime_error("could not make the table: " + command);
         const fs::path previous = fs::current_path();
         fs::current_path(directory);
@@ -102,9 +102,7 @@ void next_frame(benchmark::State& state, const ScreenModel& before, const Screen
 
 void BM_FirstReminderFrame(benchmark::State& state) { full_frame(state, screens().reminder); }
 void BM_FirstEntryFrame(benchmark::State& state) { full_frame(state, screens().entry); }
-void BM_OneDownInTheList(benchmark::State& state) {
-    next_frame(state, screens().entry, screens().entry_after_down);
-}
+void BM_OneDownInTheList(benchmark::State& state) { next_frame(state, screens().entry, screens().entry_after_down); }
 void BM_OneListRowWrittenAnew(benchmark::State& state) {
     ScreenModel changed = screens().entry;
     changed.write(10, 20, "Novo Ime Prezime                    15.03.10", 0x70);

@@ -7,7 +7,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/require-packages.sh"
 require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
     libbenchmark-dev libvterm-dev python3 python3-dbfread python3-dbf gdal-bin shapelib \
-    console-setup-linux tmux clang libclang-rt-14-dev
+    console-setup-linux tmux clang libclang-rt-14-dev clang-format
 jobs=$(nproc)
 
 run_suite() {
@@ -18,6 +18,10 @@ run_suite() {
     ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
 }
 
+echo "== Formatting"
+# Every C++ file is laid out as .clang-format says; clang-format -i FILE mends one.
+(cd "$source_dir" && find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror)
 echo "== Test suite"
 # The program is linked as scripts/run.sh links it, so that the tests run what users run.
 run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALENDICI_BENCHMARKS=ON -DKALENDICI_STATIC_PROGRAM=ON

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/console/console.h"
 #include "app/runtime_options.h"
+#include "platform/console/console.h"
 
 namespace kalendici::app {
 

@@ -4,13 +4,13 @@
 #include <iostream>
 
 #include "app/birthdays/birthday_table.h"
+#include "app/console_factory.h"
 #include "app/parameter.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
-#include "app/console_factory.h"
 #include "platform/console/input_closed.h"
-#include "platform/pixel/png_snapshots.h"
 #include "platform/console/video_kit.h"
+#include "platform/pixel/png_snapshots.h"
 #include "reminder/reminder_screen.h"
 
 namespace kalendici::app {
@@ -56,12 +56,8 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
             }
             entry::UNOS(console);
             break;
-        case Mode::help:
-            help::HELP(console);
-            break;
-        case Mode::reminder:
-            reminder::show_reminder(console, choice.BRDANA);
-            break;
+        case Mode::help: help::HELP(console); break;
+        case Mode::reminder: reminder::show_reminder(console, choice.BRDANA); break;
     }
     return 0;
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
 #include "app/runtime_options.h"
+#include "platform/console/console.h"
 
 namespace kalendici::app {
 

@@ -10,9 +10,9 @@
 namespace kalendici::app {
 
 struct RuntimeOptions {
-    std::optional<std::string> png_file;  // //PNG:FILE
+    std::optional<std::string> png_file;                                    // //PNG:FILE
     platform::ColourDepth colour_depth = platform::ColourDepth::automatic;  // //COLOR:24, //COLOR:256, //COLOR:16
-    bool gui = false;  // //GUI
+    bool gui = false;                                                       // //GUI
 };
 
 struct CommandLine {

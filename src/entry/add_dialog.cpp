@@ -45,7 +45,8 @@ const DialogText kDecoration[] = {
 // A message grows the window by two rows, in "N/G": the old bottom edge becomes a side row
 // with an edge under the date field, then a row for the message, then the new bottom edge.
 const DialogText kMessageRows[] = {
-    {14, kCentred, join({"\xCF", toolkit::replicate(' ', 7), toolkit::replicate('\xC4', 8), toolkit::replicate(' ', 27), "\xCA"})},
+    {14, kCentred,
+     join({"\xCF", toolkit::replicate(' ', 7), toolkit::replicate('\xC4', 8), toolkit::replicate(' ', 27), "\xCA"})},
     {15, kCentred, join({"\xCF", toolkit::replicate(' ', 42), "\xCA"})},
     {16, kCentred, join({"\xCE", toolkit::replicate('\xCD', 42), "\xCB"})},
 };
@@ -113,8 +114,8 @@ void DOD(EntryState& state) {
 
         // Birth dates lie in the past: a two-digit year falls in the hundred years that end
         // with the current one.
-        const std::int32_t birth_date = app::CTOD(DATUM_, app::DateFormat::day_month_year,
-                                                  app::TwoDigitYears{console.local_time().year});
+        const std::int32_t birth_date =
+            app::CTOD(DATUM_, app::DateFormat::day_month_year, app::TwoDigitYears{console.local_time().year});
         if (birth_date == 0) {
             show_message(console, kInvalidDate);
             state.TB.GOTOP();

@@ -48,8 +48,8 @@ struct Movement {
 };
 
 constexpr Movement kMovements[] = {
-    {key::kUp, &Browse::UP},          {key::kDown, &Browse::DOWN},         {key::kHome, &Browse::GOTOP},
-    {key::kEnd, &Browse::GOBOTTOM},   {key::kPageUp, &Browse::PAGEUP},     {key::kPageDown, &Browse::PAGEDOWN},
+    {key::kUp, &Browse::UP},        {key::kDown, &Browse::DOWN},     {key::kHome, &Browse::GOTOP},
+    {key::kEnd, &Browse::GOBOTTOM}, {key::kPageUp, &Browse::PAGEUP}, {key::kPageDown, &Browse::PAGEDOWN},
 };
 
 bool matches(const Command& command, int key_code, int ITEM) {
@@ -69,14 +69,9 @@ bool act_on(EntryState& state, int key_code) {
     for (const Command& command : kCommands) {
         if (!matches(command, key_code, state.ITEM)) continue;
         switch (command.action) {
-            case Action::leave:
-                return false;
-            case Action::next_item:
-                select_item(state, state.ITEM % kMenuItems + 1);
-                break;
-            case Action::previous_item:
-                select_item(state, (state.ITEM + kMenuItems - 2) % kMenuItems + 1);
-                break;
+            case Action::leave: return false;
+            case Action::next_item: select_item(state, state.ITEM % kMenuItems + 1); break;
+            case Action::previous_item: select_item(state, (state.ITEM + kMenuItems - 2) % kMenuItems + 1); break;
             case Action::open_dialog:
                 select_item(state, command.item);
                 command.dialog(state);

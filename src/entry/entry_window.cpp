@@ -111,8 +111,7 @@ struct StepDrawer {
     void operator()(const Runs& runs) const {
         for (int row = runs.first_row; row <= runs.last_row; ++row)
             for (const Run& run : runs.runs)
-                toolkit::say(console, row, run.column, toolkit::replicate(run.code, run.count),
-                             run.colour);
+                toolkit::say(console, row, run.column, toolkit::replicate(run.code, run.count), run.colour);
     }
     void operator()(const CurrentColour& step) const { toolkit::set_colour(console, step.colour); }
     void operator()(const Centred& step) const { toolkit::SAYCENTER(console, step.row, step.text); }

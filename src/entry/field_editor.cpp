@@ -68,8 +68,9 @@ FieldEditor::FieldEditor(platform::Console& console, std::vector<NamedVariable> 
     : console_(console), variables_(std::move(variables)) {}
 
 void FieldEditor::GET(std::string_view variable_name, std::string_view picture) {
-    const auto variable = std::find_if(variables_.begin(), variables_.end(),
-                                       [&](const NamedVariable& candidate) { return same_name(candidate.name, variable_name); });
+    const auto variable = std::find_if(variables_.begin(), variables_.end(), [&](const NamedVariable& candidate) {
+        return same_name(candidate.name, variable_name);
+    });
     if (variable == variables_.end()) throw std::logic_error("no variable named " + std::string(variable_name));
     const platform::ScreenModel& screen = console_.screen();
     Field field{screen.cursor_row(), screen.cursor_column(), &variable->value, std::string(picture),

@@ -72,8 +72,7 @@ std::string today_row_text(std::string_view stored_name, int age) {
 
 std::string upcoming_row_text(std::int32_t DANRO_, std::string_view stored_name, int age) {
     // "dd.mm.": the first six characters of the reference date's text.
-    return app::DTOC(DANRO_, app::DateFormat::day_month_year).substr(0, 6) + "  " +
-           today_row_text(stored_name, age);
+    return app::DTOC(DANRO_, app::DateFormat::day_month_year).substr(0, 6) + "  " + today_row_text(stored_name, age);
 }
 
 }  // namespace

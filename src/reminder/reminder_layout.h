@@ -22,6 +22,7 @@ struct PlacedRun {
 };
 
 // The panel's top edge and the title box, in drawing order: later runs cover earlier ones.
+// clang-format off
 inline constexpr PlacedRun kTitleBox[] = {
     {0, {12, '\xD6', 1, "W+/N"}}, {0, {13, '\xCD', 53, "W+/N"}},
     {1, {12, '\xCA', 1, "W+/N"}}, {1, {13, ' ', 53, "N/W"}},
@@ -34,6 +35,7 @@ inline constexpr PlacedRun kTitleBox[] = {
     {2, {64, '\xCF', 1, "W+/W"}}, {3, {64, '\xD7', 1, "W+/W"}},
     {1, {64, '\xD9', 1, "N/W"}},  {3, {14, '\xD8', 1, "N/W"}},
 };
+// clang-format on
 
 inline constexpr int kTitleRow = 2;
 inline constexpr std::string_view kTitle = "Kalendici V1.1";
@@ -43,20 +45,27 @@ inline constexpr std::string_view kTextColour = "N/W";
 
 // The shapes of the rows below the title box.
 inline constexpr Run kPanelRow[] = {
-    {12, '\xCA', 1, "W+/N"}, {13, ' ', 53, "N/W"},
+    {12, '\xCA', 1, "W+/N"},
+    {13, ' ', 53, "N/W"},
 };
+// clang-format off
 inline constexpr Run kBoxTop[] = {
     {12, '\xCA', 1, "W+/N"}, {13, ' ', 1, "N/W"}, {14, '\xCA', 1, "N/W"}, {15, '\xC4', 49, "N/W"},
     {64, '\xCF', 1, "W+/W"}, {65, ' ', 1, "W+/W"},
 };
+// clang-format on
+// clang-format off
 inline constexpr Run kListRow[] = {
     {12, '\xCA', 1, "W+/N"}, {13, ' ', 1, "N/W"}, {14, '\xCA', 1, "N/W"}, {15, ' ', 50, "N/W"},
     {64, '\xCF', 1, "W+/W"}, {65, ' ', 1, "W+/W"},
 };
+// clang-format on
+// clang-format off
 inline constexpr Run kListEnd[] = {
     {12, '\xCA', 1, "W+/N"}, {13, ' ', 1, "N/W"}, {14, '\xCA', 1, "N/W"}, {15, '\xCD', 49, "W+/W"},
     {64, '\xCF', 1, "W+/W"}, {65, ' ', 1, "W+/W"},
 };
+// clang-format on
 
 struct ShapedRow {
     int row;
@@ -65,7 +74,10 @@ struct ShapedRow {
 
 // The date line, the today heading and the top of today's box.
 inline constexpr ShapedRow kDateLines[] = {
-    {4, kPanelRow}, {5, kPanelRow}, {6, kPanelRow}, {7, kBoxTop},
+    {4, kPanelRow},
+    {5, kPanelRow},
+    {6, kPanelRow},
+    {7, kBoxTop},
 };
 inline constexpr int kDateRow = 4;
 inline constexpr int kDateColumn = 16;
@@ -83,7 +95,10 @@ inline constexpr int kUpcomingRowBase = 11;
 
 // Below today's list, at row k + offset: its end, the upcoming heading, the top of its box.
 inline constexpr ShapedRow kAfterTodayList[] = {
-    {8, kListEnd}, {9, kPanelRow}, {10, kPanelRow}, {11, kBoxTop},
+    {8, kListEnd},
+    {9, kPanelRow},
+    {10, kPanelRow},
+    {11, kBoxTop},
 };
 inline constexpr int kUpcomingHeadingOffset = 10;
 inline constexpr std::string_view kUpcomingHeadingStart = "Tijekom slijede}ih ";
@@ -93,7 +108,8 @@ inline constexpr std::string_view kUpcomingPluralEnding = "ju:";
 
 // Below the upcoming list, at row m + offset: its end and the panel's last row.
 inline constexpr ShapedRow kAfterUpcomingList[] = {
-    {12, kListEnd}, {13, kPanelRow},
+    {12, kListEnd},
+    {13, kPanelRow},
 };
 
 }  // namespace kalendici::reminder::layout

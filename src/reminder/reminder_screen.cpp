@@ -89,7 +89,8 @@ public:
     }
 
     void upcoming_list_ended(const SelectionCounts& counts) override {
-        for (const layout::ShapedRow& line : layout::kAfterUpcomingList) draw_shape(counts.KRUG1 + line.row, line.shape);
+        for (const layout::ShapedRow& line : layout::kAfterUpcomingList)
+            draw_shape(counts.KRUG1 + line.row, line.shape);
     }
 
 private:

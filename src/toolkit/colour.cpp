@@ -18,10 +18,12 @@ struct PaletteChange {
     int colour_number;
     int red, green, blue;
 };
+// clang-format off
 constexpr PaletteChange kPaletteChanges[] = {
     {5, 0, 30, 30},  {2, 45, 45, 45}, {3, 30, 60, 60}, {1, 0, 38, 35},
     {6, 55, 55, 55}, {9, 5, 5, 63},   {13, 5, 5, 50},  {14, 5, 5, 35},
 };
+// clang-format on
 
 }  // namespace
 

@@ -14,8 +14,7 @@ namespace kalendici::toolkit {
 // REPLICATE: `count` times the code; a count below 1 gives nothing, a fraction is dropped.
 std::string replicate(char code, double count);
 
-void say(platform::Console& console, double row, double column, std::string_view text,
-         std::string_view colours = {});
+void say(platform::Console& console, double row, double column, std::string_view text, std::string_view colours = {});
 // CLS: every cell blank in the current colour, the cursor at row 0, column 0.
 void clear_screen(platform::Console& console);
 void set_cursor_visible(platform::Console& console, bool visible);

@@ -9,19 +9,19 @@ namespace {
 
 // The five letter pairs of the 7-bit convention: small, capital.
 constexpr std::array<std::pair<char, char>, 5> kLetterPairs{{
-    {'{', '['},  // š Š
-    {'}', ']'},  // ć Ć
-    {'`', '@'},  // ž Ž
-    {'~', '^'},  // č Č
-    {'|', '\\'}, // đ Đ
+    {'{', '['},   // š Š
+    {'}', ']'},   // ć Ć
+    {'`', '@'},   // ž Ž
+    {'~', '^'},   // č Č
+    {'|', '\\'},  // đ Đ
 }};
 
 constexpr std::array<std::string_view, 7> kDayNames = {
     "Nedjelja", "Ponedjeljak", "Utorak", "Srijeda", "^etvrtak", "Petak", "Subota",
 };
 constexpr std::array<std::string_view, 12> kMonthNames = {
-    "sije~nja", "velja~e", "o`ujka",    "travnja",   "svibnja",   "lipnja",
-    "srpnja",   "kolovoza", "rujna",    "listopada", "studenoga", "prosinca",
+    "sije~nja", "velja~e",  "o`ujka", "travnja",   "svibnja",   "lipnja",
+    "srpnja",   "kolovoza", "rujna",  "listopada", "studenoga", "prosinca",
 };
 
 // Trailing spaces go first, then the leading run of spaces, tabs, carriage returns and line

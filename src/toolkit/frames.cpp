@@ -33,8 +33,7 @@ void draw_frame(platform::Console& console, double top, double left, double bott
 }
 
 // The centred corners keep their exact quotients; each cursor placement truncates them.
-void draw_centred(platform::Console& console, double width, double height, std::string_view colours,
-                  bool title_row) {
+void draw_centred(platform::Console& console, double width, double height, std::string_view colours, bool title_row) {
     const double top = (24 - height) / 2;
     const double left = (79 - width) / 2;
     draw_frame(console, top, left, top + height, left + width, colours, title_row);
@@ -42,8 +41,7 @@ void draw_centred(platform::Console& console, double width, double height, std::
 
 }  // namespace
 
-void MYBOX(platform::Console& console, double top, double left, double bottom, double right,
-           std::string_view colours) {
+void MYBOX(platform::Console& console, double top, double left, double bottom, double right, std::string_view colours) {
     draw_frame(console, top, left, bottom, right, colours, false);
 }
 

@@ -7,8 +7,7 @@
 
 namespace kalendici::toolkit {
 
-void MYBOX(platform::Console& console, double top, double left, double bottom, double right,
-           std::string_view colours);
+void MYBOX(platform::Console& console, double top, double left, double bottom, double right, std::string_view colours);
 void MYWINBOX(platform::Console& console, double top, double left, double bottom, double right,
               std::string_view colours);
 void CNTBOX(platform::Console& console, double width, double height, std::string_view colours);

@@ -1,11 +1,10 @@
 // A writer killed at any moment, or stopped by a full disk, leaves a table that opens, passes
 // the checks, and holds every person whose add had returned and no half person.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,8 +16,8 @@
 #include <thread>
 
 #include "app/birthdays/birthday_table.h"
-#include "support/child_process.h"
 #include "platform/base/julian_day.h"
+#include "support/child_process.h"
 #include "support/current_directory.h"
 
 namespace kalendici::app {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/birthdays/birthday_table.h"
+#include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/pty_session.h"
 #include "support/table_files.h"
-#include "support/current_directory.h"
 
 namespace kalendici::app {
 namespace {
@@ -26,8 +26,8 @@ struct DamagedCase {
 
 std::vector<DamagedCase> make_corpus(const fs::path& directory) {
     const auto made = kalendici::testing::run_command(
-        kalendici::testing::system_python() + " " KALENDICI_SOURCE_DIR
-        "/tests/platform/table/make_damaged_tables.py " + directory.string());
+        kalendici::testing::system_python() + " " KALENDICI_SOURCE_DIR "/tests/platform/table/make_damaged_tables.py " +
+        directory.string());
     EXPECT_EQ(made.status, 0) << made.output;
     std::vector<DamagedCase> cases;
     std::ifstream manifest(directory / "cases.tsv");
@@ -77,8 +77,7 @@ TEST(DamagedTables, EndEveryModeThatOpensTheTable) {
             return file != std::string::npos && output.find(c.fault, file) != std::string::npos;
         };
 
-        const auto reminder =
-            kalendici::testing::run_command("cd " + place.string() + " && " KALENDICI_PROGRAM);
+        const auto reminder = kalendici::testing::run_command("cd " + place.string() + " && " KALENDICI_PROGRAM);
         EXPECT_EQ(reminder.status, 1);
         EXPECT_TRUE(names_the_fault(reminder.output)) << reminder.output;
 

@@ -13,10 +13,10 @@
 
 #include "app/birthdays/birthday_table.h"
 #include "app/birthdays/dates.h"
-#include "support/peer_programs.h"
 #include "platform/base/julian_day.h"
-#include "support/table_files.h"
 #include "support/current_directory.h"
+#include "support/peer_programs.h"
+#include "support/table_files.h"
 
 namespace kalendici::app {
 namespace {
@@ -48,8 +48,7 @@ People program_reads(const fs::path& directory) {
     BirthdayTable table = BirthdayTable::open_and_order(directory);
     People people;
     for (std::uint32_t r = 1; r <= table.table().record_count(); ++r) {
-        people.push_back(person(table.table().bytes(r, table.name_field()),
-                                table.table().date(r, table.date_field())));
+        people.push_back(person(table.table().bytes(r, table.name_field()), table.table().date(r, table.date_field())));
     }
     return people;
 }
@@ -68,9 +67,7 @@ const Peer kPeers[] = {
     {"shapelib", "shapelib", "import shutil, sys; sys.exit(not shutil.which('dbfadd'))", true},
 };
 
-bool installed(const Peer& peer) {
-    return run_command(system_python() + " -c \"" + peer.probe + "\"").status == 0;
-}
+bool installed(const Peer& peer) { return run_command(system_python() + " -c \"" + peer.probe + "\"").status == 0; }
 
 std::string peer_tables(const std::string& arguments) {
     return system_python() + " " KALENDICI_SOURCE_DIR "/tests/app/peer_tables.py " + arguments;
@@ -95,8 +92,8 @@ void peer_writes(const Peer& peer, const fs::path& file, const People& people) {
         std::ofstream out(input, std::ios::binary);
         for (const std::string& p : people) out << p << '\n';
     }
-    const auto result = run_command(peer_tables("write " + std::string(peer.name) + " " +
-                                                file.string() + " < " + input.string()));
+    const auto result =
+        run_command(peer_tables("write " + std::string(peer.name) + " " + file.string() + " < " + input.string()));
     ASSERT_EQ(result.status, 0) << result.output;
     fs::remove(input);
 }
@@ -170,9 +167,9 @@ struct Quirk {
 };
 
 std::vector<Quirk> make_quirks(const fs::path& directory) {
-    const auto made = run_command(system_python() + " " KALENDICI_SOURCE_DIR
-                                  "/tests/platform/table/make_peer_quirk_tables.py " +
-                                  directory.string());
+    const auto made =
+        run_command(system_python() + " " KALENDICI_SOURCE_DIR "/tests/platform/table/make_peer_quirk_tables.py " +
+                    directory.string());
     EXPECT_EQ(made.status, 0) << made.output;
     std::vector<Quirk> quirks;
     std::ifstream manifest(directory / "quirks.tsv", std::ios::binary);
@@ -181,8 +178,7 @@ std::vector<Quirk> make_quirks(const fs::path& directory) {
         const auto second = line.find('\t', tab + 1);
         const std::string name = line.substr(0, tab);
         if (quirks.empty() || quirks.back().name != name) quirks.push_back({name, {}});
-        quirks.back().people.push_back(line.substr(tab + 1, second - tab - 1) + "|" +
-                                       line.substr(second + 1));
+        quirks.back().people.push_back(line.substr(tab + 1, second - tab - 1) + "|" + line.substr(second + 1));
     }
     return quirks;
 }

@@ -1,19 +1,18 @@
 // While the entry mode holds the table, a second kalendic and a peer that writes under its own
 // lock are kept out, and the table stays as it was.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/birthdays/birthday_table.h"
+#include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/pty_session.h"
 #include "support/table_files.h"
-#include "support/current_directory.h"
 
 namespace kalendici::app {
 namespace {
@@ -54,8 +53,7 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     EXPECT_NE(second.output().find(message), std::string::npos) << second.output();
 
     // util-linux flock(1) stands for a peer that writes only under its own lock.
-    const auto peer = run_command("cd " + place.string() +
-                                  " && flock -n Kalendic.dbf -c 'printf x >> Kalendic.dbf'");
+    const auto peer = run_command("cd " + place.string() + " && flock -n Kalendic.dbf -c 'printf x >> Kalendic.dbf'");
     EXPECT_EQ(peer.status, 1) << peer.output;
     EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
 

@@ -15,6 +15,7 @@ constexpr std::string_view kNameExists = "Ime ve} postoji u bazi!";
 constexpr std::string_view kInvalidDate = "Neispravan format datuma!";
 const std::string kTitle = joined({std::string(17, ' '), "Dodavanje", std::string(18, ' ')});
 
+// clang-format off
 const std::vector<Cells> kOpenWindow = {
     {10, 18, kTitle, "W+/R"},
     {11, 18, joined({"\xCF", std::string(7, ' '), std::string(35, '\xCD'), "\xCA"}), "N/G"},
@@ -26,6 +27,7 @@ const std::vector<Cells> kOpenWindow = {
     {13, 34, joined({"\xC2", std::string(26, '\xC4'), "\xCA"}), "N/G"},
     {14, 18, joined({"\xCE", std::string(7, '\xCD'), std::string(8, '\xD2'), std::string(27, '\xCD'), "\xCB"}), "N/G"},
 };
+// clang-format on
 
 // The window above the message rows, without the fields, which show what was typed.
 std::vector<Cells> decoration_above_message() {
@@ -90,7 +92,7 @@ struct AddCase {
 // Test names show what the case is about.
 void PrintTo(const AddCase& tested, std::ostream* out) { *out << tested.what; }
 
-
+// clang-format off
 const AddCase kAddCases[] = {
     {"a new person is appended with the name capitalised", kIvan, {"ana horvat\r150390"}, {},
      with(kIvan, {"Ana Horvat", "1990-03-15"})},
@@ -144,6 +146,7 @@ const AddCase kAddCases[] = {
     {"the 7-bit letters are capitalised too", kIvan, {"^EDOMIR {ANTI]\r010190"}, {},
      with(kIvan, {"^edomir [anti}", "1990-01-01"})},
 };
+// clang-format on
 
 class AddOutcomes : public AddDialog, public ::testing::WithParamInterface<AddCase> {};
 

@@ -99,8 +99,8 @@ TEST_F(BrowseTest, MovesLeaveTheTableOnTheNewCurrentRecordOnceStable) {
         int person;
     };
     // From person 20 on row 5 of a page starting at person 15.
-    const Case cases[] = {{&Browse::UP, 19},       {&Browse::DOWN, 21},  {&Browse::PAGEUP, 8},
-                          {&Browse::PAGEDOWN, 32}, {&Browse::GOTOP, 0},  {&Browse::GOBOTTOM, 39}};
+    const Case cases[] = {{&Browse::UP, 19},       {&Browse::DOWN, 21}, {&Browse::PAGEUP, 8},
+                          {&Browse::PAGEDOWN, 32}, {&Browse::GOTOP, 0}, {&Browse::GOBOTTOM, 39}};
     for (const Case& c : cases) {
         open(40);
         stabilize();

@@ -27,7 +27,9 @@ int selected_item(const ScreenModel& screen) {
     return selected;
 }
 
-std::vector<int> repeated(int key_code, int times) { return std::vector<int>(static_cast<std::size_t>(times), key_code); }
+std::vector<int> repeated(int key_code, int times) {
+    return std::vector<int>(static_cast<std::size_t>(times), key_code);
+}
 
 std::vector<int> joined(std::vector<int> first, const std::vector<int>& second) {
     first.insert(first.end(), second.begin(), second.end());
@@ -93,10 +95,14 @@ TEST_F(CommandLoopTest, HotLettersAndEnterOpenTheirDialogWithTheItemSelected) {
     };
     // From item 4 the letters select their item whatever was selected before.
     const Case cases[] = {
-        {{key::kLeft, 'p'}, 1, 10, "Tra`enje"},     {{key::kLeft, 'P'}, 1, 10, "Tra`enje"},
-        {{key::kLeft, 'd'}, 2, 10, "Dodavanje"},    {{key::kLeft, 'D'}, 2, 10, "Dodavanje"},
-        {{key::kLeft, 'b'}, 3, 8, "Brisanje"},      {{key::kLeft, 'B'}, 3, 8, "Brisanje"},
-        {{key::kEnter}, 1, 10, "Tra`enje"},         {{key::kRight, key::kEnter}, 2, 10, "Dodavanje"},
+        {{key::kLeft, 'p'}, 1, 10, "Tra`enje"},
+        {{key::kLeft, 'P'}, 1, 10, "Tra`enje"},
+        {{key::kLeft, 'd'}, 2, 10, "Dodavanje"},
+        {{key::kLeft, 'D'}, 2, 10, "Dodavanje"},
+        {{key::kLeft, 'b'}, 3, 8, "Brisanje"},
+        {{key::kLeft, 'B'}, 3, 8, "Brisanje"},
+        {{key::kEnter}, 1, 10, "Tra`enje"},
+        {{key::kRight, key::kEnter}, 2, 10, "Dodavanje"},
         {{key::kRight, key::kRight, key::kEnter}, 3, 8, "Brisanje"},
     };
     for (const Case& c : cases) {
@@ -203,7 +209,8 @@ TEST_F(CommandLoopTest, DialogActsOnTheHighlightedPerson) {
         SCOPED_TRACE(::testing::PrintToString(c.keys));
         write_people(40);
         const ScreenModel screen = screen_after(c.keys);
-        EXPECT_NE(codes(screen, 11, 20, 59).find(person_name(c.person)), std::string::npos) << codes(screen, 11, 20, 59);
+        EXPECT_NE(codes(screen, 11, 20, 59).find(person_name(c.person)), std::string::npos)
+            << codes(screen, 11, 20, 59);
     }
 }
 

@@ -66,7 +66,6 @@ struct DeleteCase {
 // Test names show what the case is about.
 void PrintTo(const DeleteCase& tested, std::ostream* out) { *out << tested.what; }
 
-
 const DeleteCase kDeleteCases[] = {
     {"Enter at once refuses: NE is selected first", {key::kEnter}, false},
     {"Right arrow then Enter deletes", {key::kRight, key::kEnter}, true},
@@ -106,7 +105,8 @@ TEST_F(DeleteDialog, OpensWithTheTrimmedNameAndNESelected) {
     open_table({{"  Ana Horvat ", "1990-01-05"}});
     user({[this](HeadlessConsole&) {
               expect_cells(kOpenWindow);
-              expect_cells({{11, 20, joined({"\xCF", std::string(14, ' '), "Ana Horvat", std::string(14, ' '), "\xCA"}), "N/G"}});
+              expect_cells({{11, 20, joined({"\xCF", std::string(14, ' '), "Ana Horvat", std::string(14, ' '), "\xCA"}),
+                             "N/G"}});
               console.type_keys({key::kRight});
               return true;
           },

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/peer_programs.h"
-#include "support/tmux_pane.h"
 #include "entry/people_on_disk.h"
 #include "support/current_directory.h"
+#include "support/peer_programs.h"
+#include "support/tmux_pane.h"
 
 namespace kalendici::entry {
 namespace {
@@ -34,7 +34,9 @@ public:
         lines.resize(25);
         return lines;
     }
-    bool row_has(int row, const std::string& text) const { return rows()[static_cast<std::size_t>(row)].find(text) != std::string::npos; }
+    bool row_has(int row, const std::string& text) const {
+        return rows()[static_cast<std::size_t>(row)].find(text) != std::string::npos;
+    }
     bool screen_has(const std::string& text) const {
         for (const std::string& row : rows())
             if (row.find(text) != std::string::npos) return true;
@@ -79,8 +81,9 @@ TEST(EntryEndToEnd, AddFindDeleteAndLeave) {
     terminal.wait_until([&] { return terminal.screen_has("Dodavanje"); }, "the add dialog");
     EXPECT_EQ(terminal.cursor(), "26,12,1");
     terminal.send("'marko horvat' Enter 150810");
-    terminal.wait_until([&] { return !terminal.screen_has("Dodavanje") && terminal.row_has(kFirstDataRow, "Marko Horvat"); },
-                        "the new person on the first data row");
+    terminal.wait_until(
+        [&] { return !terminal.screen_has("Dodavanje") && terminal.row_has(kFirstDataRow, "Marko Horvat"); },
+        "the new person on the first data row");
     EXPECT_EQ(people_on_disk(), (std::vector<Person>{kSeed, kMarko}));
 
     // Find: from the top of the list, the search for "MAR" brings Marko to the first data row.
@@ -89,8 +92,9 @@ TEST(EntryEndToEnd, AddFindDeleteAndLeave) {
     terminal.send("p");
     terminal.wait_until([&] { return terminal.screen_has("Tra\u017eenje"); }, "the find dialog");
     terminal.send("MAR Enter");
-    terminal.wait_until([&] { return !terminal.screen_has("Tra\u017eenje") && terminal.row_has(kFirstDataRow, "Marko Horvat"); },
-                        "the person found on the first data row");
+    terminal.wait_until(
+        [&] { return !terminal.screen_has("Tra\u017eenje") && terminal.row_has(kFirstDataRow, "Marko Horvat"); },
+        "the person found on the first data row");
     EXPECT_EQ(people_on_disk(), (std::vector<Person>{kSeed, kMarko}));
 
     // Delete: "DA" chosen with the arrow, confirmed with Enter.

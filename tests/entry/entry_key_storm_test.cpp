@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/pty_session.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
+#include "support/pty_session.h"
 #include "support/table_files.h"
 
 namespace kalendici::entry {

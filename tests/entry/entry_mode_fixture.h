@@ -24,15 +24,15 @@ namespace kalendici::entry {
 namespace key = platform::key;
 
 // Attribute bytes of the colour strings the entry screen uses, blinking off.
-inline constexpr std::uint8_t kBlackOnGrey = 0x70;          // N/W
-inline constexpr std::uint8_t kBlackOnLightGrey = 0x60;     // N/RG
-inline constexpr std::uint8_t kRedOnLightGrey = 0x64;       // R/RG
-inline constexpr std::uint8_t kBlackOnCyan = 0x30;          // N/BG
-inline constexpr std::uint8_t kGreyOnGrey = 0x77;           // W/W
-inline constexpr std::uint8_t kWhiteOnBlack = 0x0F;         // W+/N
-inline constexpr std::uint8_t kWhiteOnRed = 0x4F;           // W+/R
-inline constexpr std::uint8_t kWhiteOnGrey = 0x7F;          // W+/W
-inline constexpr std::uint8_t kGreyOnBlack = 0x07;          // W/N
+inline constexpr std::uint8_t kBlackOnGrey = 0x70;       // N/W
+inline constexpr std::uint8_t kBlackOnLightGrey = 0x60;  // N/RG
+inline constexpr std::uint8_t kRedOnLightGrey = 0x64;    // R/RG
+inline constexpr std::uint8_t kBlackOnCyan = 0x30;       // N/BG
+inline constexpr std::uint8_t kGreyOnGrey = 0x77;        // W/W
+inline constexpr std::uint8_t kWhiteOnBlack = 0x0F;      // W+/N
+inline constexpr std::uint8_t kWhiteOnRed = 0x4F;        // W+/R
+inline constexpr std::uint8_t kWhiteOnGrey = 0x7F;       // W+/W
+inline constexpr std::uint8_t kGreyOnBlack = 0x07;       // W/N
 
 inline constexpr int kFirstDataRow = 7;
 inline constexpr int kDataRows = 12;
@@ -93,8 +93,8 @@ protected:
         people_written_ = count;
         std::vector<testing::Person> people;
         for (int index = count - 1; index >= 0; --index)
-            people.push_back({person_name(index),
-                              testing::born(person_year(index), person_month(index), person_day(index))});
+            people.push_back(
+                {person_name(index), testing::born(person_year(index), person_month(index), person_day(index))});
         testing::write_birthday_table(people);
     }
 

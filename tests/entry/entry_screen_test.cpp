@@ -10,8 +10,8 @@
 #include "entry/entry_mode_fixture.h"
 #include "entry/menu_bar.h"
 #include "platform/table/dbf_table.h"
-#include "support/table_files.h"
 #include "support/birthday_file.h"
+#include "support/table_files.h"
 #include "toolkit/colour.h"
 
 namespace kalendici::entry {
@@ -49,6 +49,7 @@ struct Piece {
 };
 
 // The window, its title panel and the list's frame, in drawing order.
+// clang-format off
 const Piece kWindow[] = {
     {2, 2, 11, 0xDB, 58, kGreyOnGrey},  {3, 21, 11, 0xCF, 1, kGreyOnGrey}, {3, 21, 12, ' ', 56, kGreyOnGrey},
     {3, 21, 68, 0xCA, 1, kGreyOnGrey},  {22, 22, 11, 0xCE, 1, kGreyOnGrey}, {22, 22, 12, 0xCD, 56, kGreyOnGrey},
@@ -65,6 +66,7 @@ const Piece kWindow[] = {
     {22, 22, 18, 0xDF, 11, kBlackOnGrey}, {22, 22, 31, 0xDF, 9, kBlackOnGrey}, {22, 22, 42, 0xDF, 10, kBlackOnGrey},
     {22, 22, 54, 0xDF, 9, kBlackOnGrey},
 };
+// clang-format on
 
 struct MenuLabel {
     int column;

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/tmux_pane.h"
 #include "entry/entry_mode_fixture.h"
 #include "support/table_files.h"
+#include "support/tmux_pane.h"
 
 namespace kalendici::entry {
 namespace {
@@ -26,13 +26,13 @@ std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
 }
 
 // Colour numbers as the entry mode's palette shows them, 255 * c / 63 to the nearest whole.
-constexpr Rgb kBlack{0, 0, 0};          // 0
-constexpr Rgb kPaleCyan{121, 243, 243}; // 3: 30, 60, 60
-constexpr Rgb kRed{170, 0, 0};          // 4: 42, 0, 0
-constexpr Rgb kLightGrey{223, 223, 223}; // 6: 55, 55, 55
-constexpr Rgb kGrey{170, 170, 170};     // 7: 42, 42, 42
-constexpr Rgb kWhite{255, 255, 255};    // 15
-constexpr Rgb kUnset{-1, -1, -1};       // the terminal's default colour
+constexpr Rgb kBlack{0, 0, 0};            // 0
+constexpr Rgb kPaleCyan{121, 243, 243};   // 3: 30, 60, 60
+constexpr Rgb kRed{170, 0, 0};            // 4: 42, 0, 0
+constexpr Rgb kLightGrey{223, 223, 223};  // 6: 55, 55, 55
+constexpr Rgb kGrey{170, 170, 170};       // 7: 42, 42, 42
+constexpr Rgb kWhite{255, 255, 255};      // 15
+constexpr Rgb kUnset{-1, -1, -1};         // the terminal's default colour
 
 struct TerminalCell {
     char32_t character = U' ';
@@ -88,7 +88,8 @@ TerminalScreen parse_capture(const std::string& capture) {
             const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
             char32_t character = length == 1 ? byte : byte & (0x7F >> length);
             for (int index = 1; index < length && at + static_cast<std::size_t>(index) < capture.size(); ++index)
-                character = (character << 6) | (static_cast<unsigned char>(capture[at + static_cast<std::size_t>(index)]) & 0x3F);
+                character = (character << 6) |
+                            (static_cast<unsigned char>(capture[at + static_cast<std::size_t>(index)]) & 0x3F);
             screen.back().push_back({character, foreground, background});
             at += static_cast<std::size_t>(length);
         }
@@ -161,18 +162,18 @@ TEST_F(EntryTerminalTest, WindowShowsTheTerminalMappingOfItsCells) {
         Rgb foreground, background;
     };
     const Expected cells[] = {
-        {1, 10, U"\u2597", kWhite, kBlack},                  // 0xD6 in W+/N
-        {1, 11, U"\u2581\u2581\u2581", kWhite, kBlack},      // 0xCD
-        {2, 10, U"\u2595", kWhite, kBlack},                  // 0xCA
-        {2, 11, U"\u2588", kGrey, kGrey},                    // the solid title row of W/W
-        {2, 12, U"\u2597\u2581\u2581", kBlack, kGrey},       // 0xD6, 0xCD in N/W
-        {2, 67, U"\u2596", kBlack, kGrey},                   // 0xD9
-        {3, 12, U"\u2595", kBlack, kGrey},                   // 0xCA
+        {1, 10, U"\u2597", kWhite, kBlack},              // 0xD6 in W+/N
+        {1, 11, U"\u2581\u2581\u2581", kWhite, kBlack},  // 0xCD
+        {2, 10, U"\u2595", kWhite, kBlack},              // 0xCA
+        {2, 11, U"\u2588", kGrey, kGrey},                // the solid title row of W/W
+        {2, 12, U"\u2597\u2581\u2581", kBlack, kGrey},   // 0xD6, 0xCD in N/W
+        {2, 67, U"\u2596", kBlack, kGrey},               // 0xD9
+        {3, 12, U"\u2595", kBlack, kGrey},               // 0xCA
         {3, 13, U"             Unos imena i datuma ro\u0111enja", kWhite, kRed},
-        {3, 67, U"\u258E", kWhite, kGrey},                   // 0xCF in W+/W
-        {4, 12, U"\u259D", kBlack, kGrey},                   // 0xD8
-        {4, 13, U"\u2594\u2594", kWhite, kGrey},             // 0xC4 in W+/W
-        {4, 67, U"\u2598", kWhite, kGrey},                   // 0xD7
+        {3, 67, U"\u258E", kWhite, kGrey},        // 0xCF in W+/W
+        {4, 12, U"\u259D", kBlack, kGrey},        // 0xD8
+        {4, 13, U"\u2594\u2594", kWhite, kGrey},  // 0xC4 in W+/W
+        {4, 67, U"\u2598", kWhite, kGrey},        // 0xD7
         {5, 17, U"Ime", kBlack, kGrey},
         {5, 55, U"Datum", kBlack, kGrey},
         {6, 13, U"\u2595", kBlack, kGrey},
@@ -189,9 +190,9 @@ TEST_F(EntryTerminalTest, WindowShowsTheTerminalMappingOfItsCells) {
         {21, 30, U"  ", kBlack, kLightGrey},
         {21, 32, U"D", kRed, kLightGrey},
         {21, 44, U"b", kRed, kLightGrey},
-        {22, 11, U"\U0001FB7C", kGrey, kGrey},               // 0xCE
-        {22, 18, U"\u2580\u2580", kBlack, kGrey},            // the items' shadow, 0xDF
-        {22, 68, U"\U0001FB7F", kGrey, kGrey},               // 0xCB
+        {22, 11, U"\U0001FB7C", kGrey, kGrey},     // 0xCE
+        {22, 18, U"\u2580\u2580", kBlack, kGrey},  // the items' shadow, 0xDF
+        {22, 68, U"\U0001FB7F", kGrey, kGrey},     // 0xCB
     };
     for (const Expected& want : cells)
         for (std::size_t index = 0; index < want.text.size(); ++index) {
@@ -217,9 +218,8 @@ TEST_F(EntryTerminalTest, ArrowKeysMoveTheHighlight) {
     };
     // 15 people: End shows persons 3 to 14, the last one highlighted.
     const Step steps[] = {
-        {"Down", 1, U"Osoba 00"}, {"Down", 2, U"Osoba 00"}, {"Up", 1, U"Osoba 00"},
-        {"End", 11, U"Osoba 03"}, {"PPage", 2, U"Osoba 00"}, {"Home", 0, U"Osoba 00"},
-        {"NPage", 9, U"Osoba 03"},
+        {"Down", 1, U"Osoba 00"},  {"Down", 2, U"Osoba 00"}, {"Up", 1, U"Osoba 00"},    {"End", 11, U"Osoba 03"},
+        {"PPage", 2, U"Osoba 00"}, {"Home", 0, U"Osoba 00"}, {"NPage", 9, U"Osoba 03"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key);

@@ -15,12 +15,9 @@ const std::string kTitle = joined({std::string(14, ' '), "Tra`enje", std::string
 constexpr std::string_view kNotFound = "Ime nije prona|eno u bazi!";
 
 const std::vector<Cells> kOpenWindow = {
-    {10, 21, kTitle, "W+/R"},
-    {11, 21, joined({"\xCF", std::string(35, '\xCD'), "\xCA"}), "N/G"},
-    {12, 21, "\xD1", "N/G"},
-    {12, 22, std::string(35, ' '), "N/W*"},
-    {12, 57, "\xD1", "N/G"},
-    {13, 21, joined({"\xCE", std::string(35, '\xD2'), "\xCB"}), "N/G"},
+    {10, 21, kTitle, "W+/R"}, {11, 21, joined({"\xCF", std::string(35, '\xCD'), "\xCA"}), "N/G"},
+    {12, 21, "\xD1", "N/G"},  {12, 22, std::string(35, ' '), "N/W*"},
+    {12, 57, "\xD1", "N/G"},  {13, 21, joined({"\xCE", std::string(35, '\xD2'), "\xCB"}), "N/G"},
 };
 
 std::vector<Cells> not_found_window(const std::string& typed) {
@@ -40,8 +37,8 @@ std::vector<Cells> not_found_window(const std::string& typed) {
 
 // Record order differs from birthday order, and both from the alphabet.
 const std::vector<Person> kPeople = {
-    {"Ana Zec", "1980-10-10"},         {"Anita Bor", "1975-01-05"},   {"Branko Ban", "1990-01-01"},
-    {"[imi} ^uka", "1985-06-06"},      {"Ana Zeci}", "1970-03-03"},   {"Marija Ana Kos", "1960-07-07"},
+    {"Ana Zec", "1980-10-10"},    {"Anita Bor", "1975-01-05"}, {"Branko Ban", "1990-01-01"},
+    {"[imi} ^uka", "1985-06-06"}, {"Ana Zeci}", "1970-03-03"}, {"Marija Ana Kos", "1960-07-07"},
 };
 
 class FindDialog : public DialogTest {
@@ -83,15 +80,15 @@ struct FindCase {
 // Test names show what the case is about.
 void PrintTo(const FindCase& tested, std::ostream* out) { *out << tested.what; }
 
-
 const Person kFirstInBirthdayOrder = {"Branko Ban", "1990-01-01"};
 const Person kHighlightedBefore = {"Ana Zeci}", "1970-03-03"};
 
 const FindCase kFindCases[] = {
-    {"the first letters, in any case, find the first match in birthday order", "aN\r", Outcome::found,
+    {"the first letters, in any case, find the first match in birthday order",
+     "aN\r",
+     Outcome::found,
      {"Anita Bor", "1975-01-05"}},
-    {"a whole name finds the first name that begins with it", "ana zec\r", Outcome::found,
-     {"Ana Zeci}", "1970-03-03"}},
+    {"a whole name finds the first name that begins with it", "ana zec\r", Outcome::found, {"Ana Zeci}", "1970-03-03"}},
     {"the 7-bit letters match in any case", "{IMI] ~\r", Outcome::found, {"[imi} ^uka", "1985-06-06"}},
     {"leading and trailing blanks are ignored", "   mARIJA   \r", Outcome::found, {"Marija Ana Kos", "1960-07-07"}},
     {"a middle word is no beginning", "ana kos\r", Outcome::not_found, kFirstInBirthdayOrder},
@@ -99,8 +96,7 @@ const FindCase kFindCases[] = {
     {"a text longer than every name matches nobody", "ana zeci}x\r", Outcome::not_found, kFirstInBirthdayOrder},
     {"a full search field ends the edit", std::string(35, 'x'), Outcome::not_found, kFirstInBirthdayOrder},
     {"Esc leaves the highlight where it was", "ana\x1b", Outcome::unchanged, kHighlightedBefore},
-    {"Enter on the untouched field leaves the highlight where it was", "\r", Outcome::unchanged,
-     kHighlightedBefore},
+    {"Enter on the untouched field leaves the highlight where it was", "\r", Outcome::unchanged, kHighlightedBefore},
     {"blanks alone leave the highlight where it was", "   \r", Outcome::unchanged, kHighlightedBefore},
 };
 

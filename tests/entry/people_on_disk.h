@@ -27,11 +27,13 @@ inline std::ostream& operator<<(std::ostream& out, const Person& person) {
 
 // The records of the file on disk as Debian's dBASE reader reads them, in record order.
 inline std::vector<Person> people_on_disk() {
-    const testing::CommandResult result = testing::run_command(
-        testing::system_python() +
-        " -c 'import dbfread\n"
-        "for r in dbfread.DBF(\"" + std::string(app::kTableFileName) + "\", encoding=\"cp437\"):\n"
-        "    print(r[\"IME\"] + \"|\" + (r[\"DATUM\"].isoformat() if r[\"DATUM\"] else \"\"))'");
+    const testing::CommandResult result =
+        testing::run_command(testing::system_python() +
+                             " -c 'import dbfread\n"
+                             "for r in dbfread.DBF(\"" +
+                             std::string(app::kTableFileName) +
+                             "\", encoding=\"cp437\"):\n"
+                             "    print(r[\"IME\"] + \"|\" + (r[\"DATUM\"].isoformat() if r[\"DATUM\"] else \"\"))'");
     EXPECT_EQ(result.status, 0) << result.output;
     std::vector<Person> people;
     std::size_t start = 0;

@@ -13,26 +13,27 @@ std::string box_line(char first, char last) { return std::string(" ") + first + 
 
 // The help as the console receives it, byte for byte.
 const std::string kExpected = std::string("\n") + box_line('\xDA', '\xBF') +
-    "\n \xB3                          K a l e n d i c i  V1.1                           \xB3"
-    "\n" + box_line('\xC0', '\xD9') +
-    "\n"
-    "\n        Sintaksa :  KALENDIC <n> </U> </?>"
-    "\n"
-    "\n        Prekida~i:   n   Ispisuje ro|endane u slijede}ih n dana (29>n>2)"
-    "\n                    /U   Unos imena i datuma ro|enja u bazu"
-    "\n                    /?   Ispisuje ovaj tekst"
-    "\n"
-    "\n     Ovaj program slu`i kako ne biste zaboravili na ro|endane, vi{e ili manje,"
-    "\n dragih vam osoba. Instalacija programa je prosta i svodi se na kopiranje"
-    "\n sadr`aja arhive KALEND11.ZIP u osnovni direktorij ili neki drugi i dodavanje"
-    "\n linije sa imenom programa u AUTOEXEC.BAT (najbolje kao zadnja). Program se"
-    "\n obavezno mora pokretati iz direktorija gdje mu se nalazi pripadaju}a baza."
-    "\n"
-    "\n     Program je besplatan: smijete ga slobodno koristiti i kopirati, ali samo"
-    "\n u cijelosti, bez ikakvih izmjena. Sve svoje primjedbe o programu, bilo dobre"
-    "\n ili lo{e, mo`ete uputiti na Email adrese:"
-    "\n"
-    "\n kalendici@example.org";
+                              "\n \xB3                          K a l e n d i c i  V1.1                           \xB3"
+                              "\n" +
+                              box_line('\xC0', '\xD9') +
+                              "\n"
+                              "\n        Sintaksa :  KALENDIC <n> </U> </?>"
+                              "\n"
+                              "\n        Prekida~i:   n   Ispisuje ro|endane u slijede}ih n dana (29>n>2)"
+                              "\n                    /U   Unos imena i datuma ro|enja u bazu"
+                              "\n                    /?   Ispisuje ovaj tekst"
+                              "\n"
+                              "\n     Ovaj program slu`i kako ne biste zaboravili na ro|endane, vi{e ili manje,"
+                              "\n dragih vam osoba. Instalacija programa je prosta i svodi se na kopiranje"
+                              "\n sadr`aja arhive KALEND11.ZIP u osnovni direktorij ili neki drugi i dodavanje"
+                              "\n linije sa imenom programa u AUTOEXEC.BAT (najbolje kao zadnja). Program se"
+                              "\n obavezno mora pokretati iz direktorija gdje mu se nalazi pripadaju}a baza."
+                              "\n"
+                              "\n     Program je besplatan: smijete ga slobodno koristiti i kopirati, ali samo"
+                              "\n u cijelosti, bez ikakvih izmjena. Sve svoje primjedbe o programu, bilo dobre"
+                              "\n ili lo{e, mo`ete uputiti na Email adrese:"
+                              "\n"
+                              "\n kalendici@example.org";
 
 TEST(Help, WritesTheTwentyOneLinesEachAfterALineEnd) {
     platform::HeadlessConsole console;

@@ -30,7 +30,8 @@ platform::LocalTime on(int year, int month, int day) {
 class RecordingListener final : public SelectionListener {
 public:
     // Shows the first `shown_upcoming_rows` upcoming rows, as a screen of that many rows would.
-    explicit RecordingListener(std::size_t shown_upcoming_rows = SIZE_MAX) : shown_upcoming_rows_(shown_upcoming_rows) {}
+    explicit RecordingListener(std::size_t shown_upcoming_rows = SIZE_MAX)
+        : shown_upcoming_rows_(shown_upcoming_rows) {}
 
     std::vector<std::string> today_rows;
     std::vector<std::string> upcoming_rows;
@@ -88,6 +89,7 @@ struct SelectionCase {
     std::vector<std::string> upcoming_rows;
 };
 
+// clang-format off
 const SelectionCase kCases[] = {
     {"year_end_lists_january_first_one_year_older", on(2024, 12, 28), 7,
      {{"Ante", born(1980, 12, 27)},
@@ -166,6 +168,7 @@ const SelectionCase kCases[] = {
      {"12.03.  Ivo (35)", "12.03.  Eva (34)"}},
     {"empty_table_lists_nobody_twice", on(2025, 3, 10), 7, {}, {std::string(kNobody)}, {std::string(kNobody)}},
 };
+// clang-format on
 
 class BirthdaySelection : public ::testing::TestWithParam<SelectionCase> {};
 
@@ -182,7 +185,8 @@ TEST_P(BirthdaySelection, ListsExactlyTheBirthdaysOfTheRules) {
     EXPECT_EQ(listener.today_rows, test.today_rows);
     EXPECT_EQ(listener.upcoming_rows, test.upcoming_rows);
     const auto naming = [](const std::vector<std::string>& rows) {
-        return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row != kNobody; }));
+        return static_cast<int>(
+            std::count_if(rows.begin(), rows.end(), [](const std::string& row) { return row != kNobody; }));
     };
     const SelectionCounts& counts = listener.final_counts;
     EXPECT_EQ(counts.BRROD, naming(test.today_rows));
@@ -206,8 +210,8 @@ TEST(BirthdaySelectionOnASmallScreen, CountsEveryUpcomingRowAndNamesOnlyTheShown
     RecordingListener two_rows(2);
     select_birthdays(table, on(2025, 3, 10), 7, two_rows);
 
-    ASSERT_EQ(everything.upcoming_rows,
-              (std::vector<std::string>{"11.03.  Ana (35)", "11.03.  Eva (33)", "12.03.  Lea (32)", "14.03.  Ivo (34)"}));
+    ASSERT_EQ(everything.upcoming_rows, (std::vector<std::string>{"11.03.  Ana (35)", "11.03.  Eva (33)",
+                                                                  "12.03.  Lea (32)", "14.03.  Ivo (34)"}));
     EXPECT_EQ(two_rows.upcoming_rows, (std::vector<std::string>{"11.03.  Ana (35)", "11.03.  Eva (33)", "", ""}));
     EXPECT_EQ(two_rows.today_rows, everything.today_rows);
     EXPECT_EQ(two_rows.final_counts.KRUG1, everything.final_counts.KRUG1);
@@ -215,7 +219,9 @@ TEST(BirthdaySelectionOnASmallScreen, CountsEveryUpcomingRowAndNamesOnlyTheShown
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BirthdaySelection, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SelectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kalendici::reminder

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/table/dbf_table.h"
 #include "platform/console/headless_console.h"
-#include "support/birthday_file.h"
+#include "platform/table/dbf_table.h"
 #include "reminder/expected_panel.h"
+#include "support/birthday_file.h"
 #include "support/current_directory.h"
 
 namespace kalendici::reminder {
@@ -60,6 +60,7 @@ std::vector<std::string> twenty_today_rows() {
     return rows;
 }
 
+// clang-format off
 const ScreenCase kCases[] = {
     {"nobody_today_and_nobody_ahead", {2024, 12, 28, 6, 23, 59, 1}, {7, 0},
      {{"Ljetni", born(1980, 6, 1)}},
@@ -102,6 +103,7 @@ const ScreenCase kCases[] = {
      {kMonday10March, "07:05", kTodayMany, twenty_today_rows(), upcoming_heading("7", false), {kNobody}},
      {{24, 17, 'O'}}},
 };
+// clang-format on
 
 // Runs the reminder on a fresh table and answers the screen as it was while waiting.
 class ReminderRun {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/birthdays/birthday_table.h"
-#include "platform/table/dbf_table.h"
 #include "platform/base/julian_day.h"
+#include "platform/table/dbf_table.h"
 
 namespace kalendici::testing {
 

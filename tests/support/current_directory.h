@@ -56,7 +56,8 @@ private:
 // The names of what a directory holds, in no order.
 inline std::vector<std::string> directory_entries(const std::filesystem::path& directory) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
     return names;
 }
 

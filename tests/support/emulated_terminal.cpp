@@ -55,13 +55,15 @@ void EmulatedTerminal::feed(std::string_view bytes) {
 
 void EmulatedTerminal::resize(int rows, int columns) { vterm_set_size(terminal_, rows, columns); }
 
-char32_t EmulatedTerminal::character(int row, int column) const {
-    return cell_at(screen_, row, column).chars[0];
+char32_t EmulatedTerminal::character(int row, int column) const { return cell_at(screen_, row, column).chars[0]; }
+
+Rgb8 EmulatedTerminal::foreground(int row, int column) const {
+    return as_rgb(screen_, cell_at(screen_, row, column).fg);
 }
 
-Rgb8 EmulatedTerminal::foreground(int row, int column) const { return as_rgb(screen_, cell_at(screen_, row, column).fg); }
-
-Rgb8 EmulatedTerminal::background(int row, int column) const { return as_rgb(screen_, cell_at(screen_, row, column).bg); }
+Rgb8 EmulatedTerminal::background(int row, int column) const {
+    return as_rgb(screen_, cell_at(screen_, row, column).bg);
+}
 
 int EmulatedTerminal::foreground_index(int row, int column) const {
     const VTermColor colour = cell_at(screen_, row, column).fg;

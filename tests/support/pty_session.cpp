@@ -1,16 +1,17 @@
 #include "support/pty_session.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <stdexcept>
-#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "platform/base/write_all.h"
@@ -86,7 +87,7 @@ termios shell_modes() {
     modes.c_cflag = CS8 | CREAD | HUPCL;
     modes.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
     const std::pair<int, cc_t> characters[] = {
-        {VINTR, 0x03}, {VQUIT, 0x1C}, {VERASE, 0x08}, {VKILL, 0x15}, {VEOF, 0x04},  {VSTART, 0x11},
+        {VINTR, 0x03}, {VQUIT, 0x1C}, {VERASE, 0x08},   {VKILL, 0x15},   {VEOF, 0x04},   {VSTART, 0x11},
         {VSTOP, 0x13}, {VSUSP, 0x1A}, {VREPRINT, 0x12}, {VWERASE, 0x17}, {VLNEXT, 0x16}, {VMIN, 1},
     };
     for (const auto& [index, value] : characters) modes.c_cc[index] = value;
@@ -200,8 +201,10 @@ void PtySession::type(const std::string& bytes) {
         if (watched.revents & POLLIN) read_output();
         if (watched.revents & POLLOUT) {
             const ssize_t written = write(master_, rest.data(), rest.size());
-            if (written > 0) rest.remove_prefix(static_cast<std::size_t>(written));
-            else if (written < 0 && errno != EAGAIN && errno != EINTR) break;
+            if (written > 0)
+                rest.remove_prefix(static_cast<std::size_t>(written));
+            else if (written < 0 && errno != EAGAIN && errno != EINTR)
+                break;
         } else if (watched.revents & (POLLHUP | POLLERR)) {
             break;
         }

@@ -3,12 +3,13 @@
 // kept and fed to an emulated terminal of the same size.
 #pragma once
 
+#include <sys/types.h>
+#include <termios.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
-#include <termios.h>
 #include <vector>
 
 #include "support/emulated_terminal.h"

@@ -24,7 +24,8 @@ inline void write_bytes(const std::filesystem::path& file, std::string_view byte
 // The little-endian number of `size` bytes at `at`, as a table's header holds its counts.
 inline std::uint32_t little_endian(std::string_view bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return value;
 }
 

@@ -29,32 +29,31 @@ TEST_P(ColourStringTest, ReadsColourNumbersAndAttribute) {
     EXPECT_EQ(pair->attribute(), c.attribute) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, ColourStringTest,
-    testing::Values(
-        // The strings the screens use, with the blink mode off as the screens have it.
-        ColourCase{"W/N", false, 7, 0, 0x07}, ColourCase{"W+/N", false, 15, 0, 0x0F},
-        ColourCase{"N/W", false, 0, 7, 0x70}, ColourCase{"W+/W", false, 15, 7, 0x7F},
-        ColourCase{"W/W", false, 7, 7, 0x77}, ColourCase{"W+/R", false, 15, 4, 0x4F},
-        ColourCase{"N/G", false, 0, 2, 0x20}, ColourCase{"R/G", false, 4, 2, 0x24},
-        ColourCase{"R/W", false, 4, 7, 0x74}, ColourCase{"N/RG", false, 0, 6, 0x60},
-        ColourCase{"R/RG", false, 4, 6, 0x64}, ColourCase{"N/BG", false, 0, 3, 0x30},
-        ColourCase{"N/W*", false, 0, 15, 0xF0},
-        // Case, order of letters, quotes and signs anywhere in the entry.
-        ColourCase{"w+/r", false, 15, 4, 0x4F}, ColourCase{"\"w+/r\"", false, 15, 4, 0x4F},
-        ColourCase{"N/GR", false, 0, 6, 0x60}, ColourCase{"N/GB", false, 0, 3, 0x30},
-        ColourCase{"N/W+", false, 8, 7, 0x78}, ColourCase{"+W/R", false, 15, 4, 0x4F},
-        ColourCase{"N*/W", false, 0, 15, 0xF0}, ColourCase{" N / W ", false, 0, 7, 0x70},
-        // No slash: the background is black.
-        ColourCase{"W+", false, 15, 0, 0x0F}, ColourCase{"R", false, 4, 0, 0x04},
-        // Digits, taken modulo 16; N removes the colour bits.
-        ColourCase{"14/1", false, 14, 1, 0x1E}, ColourCase{"17/4", false, 1, 4, 0x41},
-        ColourCase{"WN/RN", false, 0, 0, 0x00},
-        // I and X; skipped letters.
-        ColourCase{"I", false, 0, 7, 0x70}, ColourCase{"X", false, 0, 0, 0x00},
-        ColourCase{"Wq/Rz", false, 7, 4, 0x47},
-        // Blink mode on: the star blinks the foreground, the background stays 0..7.
-        ColourCase{"N/W*", true, 0, 7, 0xF0}, ColourCase{"W+/R", true, 15, 4, 0x4F}));
+INSTANTIATE_TEST_SUITE_P(Strings, ColourStringTest,
+                         testing::Values(
+                             // The strings the screens use, with the blink mode off as the screens have it.
+                             ColourCase{"W/N", false, 7, 0, 0x07}, ColourCase{"W+/N", false, 15, 0, 0x0F},
+                             ColourCase{"N/W", false, 0, 7, 0x70}, ColourCase{"W+/W", false, 15, 7, 0x7F},
+                             ColourCase{"W/W", false, 7, 7, 0x77}, ColourCase{"W+/R", false, 15, 4, 0x4F},
+                             ColourCase{"N/G", false, 0, 2, 0x20}, ColourCase{"R/G", false, 4, 2, 0x24},
+                             ColourCase{"R/W", false, 4, 7, 0x74}, ColourCase{"N/RG", false, 0, 6, 0x60},
+                             ColourCase{"R/RG", false, 4, 6, 0x64}, ColourCase{"N/BG", false, 0, 3, 0x30},
+                             ColourCase{"N/W*", false, 0, 15, 0xF0},
+                             // Case, order of letters, quotes and signs anywhere in the entry.
+                             ColourCase{"w+/r", false, 15, 4, 0x4F}, ColourCase{"\"w+/r\"", false, 15, 4, 0x4F},
+                             ColourCase{"N/GR", false, 0, 6, 0x60}, ColourCase{"N/GB", false, 0, 3, 0x30},
+                             ColourCase{"N/W+", false, 8, 7, 0x78}, ColourCase{"+W/R", false, 15, 4, 0x4F},
+                             ColourCase{"N*/W", false, 0, 15, 0xF0}, ColourCase{" N / W ", false, 0, 7, 0x70},
+                             // No slash: the background is black.
+                             ColourCase{"W+", false, 15, 0, 0x0F}, ColourCase{"R", false, 4, 0, 0x04},
+                             // Digits, taken modulo 16; N removes the colour bits.
+                             ColourCase{"14/1", false, 14, 1, 0x1E}, ColourCase{"17/4", false, 1, 4, 0x41},
+                             ColourCase{"WN/RN", false, 0, 0, 0x00},
+                             // I and X; skipped letters.
+                             ColourCase{"I", false, 0, 7, 0x70}, ColourCase{"X", false, 0, 0, 0x00},
+                             ColourCase{"Wq/Rz", false, 7, 4, 0x47},
+                             // Blink mode on: the star blinks the foreground, the background stays 0..7.
+                             ColourCase{"N/W*", true, 0, 7, 0xF0}, ColourCase{"W+/R", true, 15, 4, 0x4F}));
 
 TEST(ColourString, EntryWithNothingRecognisedChangesNothing) {
     for (const char* text : {"", "   ", "\"\"", "qz;", ","}) EXPECT_FALSE(read_colour_entry(text, false)) << text;
@@ -111,10 +110,12 @@ TEST(Paleta, SetsTheProgramShadesAndTheModeSetBringsTheStandardOnesBack) {
     PALETA(console);
     const platform::Palette& palette = console.screen().palette();
     const platform::Palette standard = platform::standard_palette();
+    // clang-format off
     const std::pair<int, platform::Rgb63> changed[] = {
         {1, {0, 38, 35}}, {2, {45, 45, 45}}, {3, {30, 60, 60}}, {5, {0, 30, 30}},
         {6, {55, 55, 55}}, {9, {5, 5, 63}},  {13, {5, 5, 50}},  {14, {5, 5, 35}},
     };
+    // clang-format on
     for (int colour = 0; colour < 16; ++colour) {
         platform::Rgb63 expected = standard[static_cast<std::size_t>(colour)];
         for (const auto& [number, value] : changed)

@@ -17,31 +17,39 @@ TEST(CroUpperLower, TrimAndMapTheCroatianLetters) {
         {"`aba |ak", "@ABA \\AK"},
         {"\t", ""},
         {"  \t\r\n ana", "ANA"},
-        {"ana\t", "ANA\t"},       // a tab at the end stays
-        {" \t ", ""},             // a blank string trims to nothing
+        {"ana\t", "ANA\t"},          // a tab at the end stays
+        {" \t ", ""},                // a blank string trims to nothing
         {"\xE9t\x82", "\xE9T\x82"},  // bytes above 0x7F pass through
         {"", ""},
     };
     for (const TextCase& c : upper) EXPECT_EQ(CROUPPER(c.input), c.expected) << c.input;
 
     const TextCase lower[] = {
-        {"  {uma  ", "{uma"},
-        {"^EDO [IMI]", "~edo {imi}"},
-        {"@ABA \\AK", "`aba |ak"},
-        {"\t", ""},
-        {"\xC9T\x90", "\xC9t\x90"},
+        {"  {uma  ", "{uma"}, {"^EDO [IMI]", "~edo {imi}"}, {"@ABA \\AK", "`aba |ak"},
+        {"\t", ""},           {"\xC9T\x90", "\xC9t\x90"},
     };
     for (const TextCase& c : lower) EXPECT_EQ(CROLOWER(c.input), c.expected) << c.input;
 }
 
 TEST(TrimBlanks, TakesOffOuterSpacesOnly) {
-    const TextCase cases[] = {{"  Ana Horvat  ", "Ana Horvat"}, {"    ", ""}, {"", ""}, {"\tAna ", "\tAna"}, {"A  B", "A  B"}};
+    const TextCase cases[] = {
+        {"  Ana Horvat  ", "Ana Horvat"}, {"    ", ""}, {"", ""}, {"\tAna ", "\tAna"}, {"A  B", "A  B"}};
     for (const TextCase& c : cases) EXPECT_EQ(trim_blanks(c.input), c.expected) << c.input;
 }
 
 TEST(CroUpperComparison, AgreesWithComparingTheCroupperTexts) {
-    const char* texts[] = {"", " ", "  ana horvat  ", "Ana Horvat", "ANA  HORVAT", "\t{imi}", "[IMI]",
-                           "ana\t", "ana horvatova", "\xE9" "ana", "a"};
+    const char* texts[] = {"",
+                           " ",
+                           "  ana horvat  ",
+                           "Ana Horvat",
+                           "ANA  HORVAT",
+                           "\t{imi}",
+                           "[IMI]",
+                           "ana\t",
+                           "ana horvatova",
+                           "\xE9"
+                           "ana",
+                           "a"};
     for (const char* text : texts)
         for (const char* other : texts) {
             const std::string upper = CROUPPER(other);

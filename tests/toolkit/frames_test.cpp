@@ -14,7 +14,6 @@ namespace {
 using kalendici::testing::codes;
 using platform::HeadlessConsole;
 
-
 // The rows and columns that hold anything but the cleared screen.
 struct Extent {
     int top = 99, left = 99, bottom = -1, right = -1;
@@ -68,7 +67,8 @@ TEST(Frames, EachBoxTheScreensDrawCoversItsAreaCellByCell) {
         EXPECT_EQ(extent.right, box.right);
         const int width = box.right - box.left + 1;
         EXPECT_EQ(codes(console.screen(), box.top, box.left, box.right),
-                  box.window ? std::string(static_cast<std::size_t>(width), '\xDB') : frame_row('\xC2', '\xC4', '\xC5', width));
+                  box.window ? std::string(static_cast<std::size_t>(width), '\xDB')
+                             : frame_row('\xC2', '\xC4', '\xC5', width));
         for (int row = box.top + 1; row < box.bottom; ++row)
             EXPECT_EQ(codes(console.screen(), row, box.left, box.right), frame_row('\xCF', ' ', '\xCA', width)) << row;
         EXPECT_EQ(codes(console.screen(), box.bottom, box.left, box.right), frame_row('\xCE', '\xCD', '\xCB', width));

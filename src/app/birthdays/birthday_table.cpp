@@ -31,11 +31,11 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 std::string describe(char type, int width) {
-    const char* kind = type == 'C'   ? "a character field"
-                       : type == 'D' ? "a date field"
+    const char* kind = type == 'C'                  ? "a character field"
+                       : type == 'D'                ? "a date field"
                        : type == 'N' || type == 'F' ? "a numeric field"
-                       : type == 'L' ? "a logical field"
-                                     : "a field";
+                       : type == 'L'                ? "a logical field"
+                                                    : "a field";
     return std::string(kind) + " of width " + std::to_string(width);
 }
 
@@ -48,9 +48,8 @@ int bind_field(const DbfTable& table, std::string_view name, char type, int widt
     }
     const FieldSpec& declared = table.fields()[static_cast<std::size_t>(field)];
     if (declared.type != type || declared.width != width) {
-        throw TableError(file + " is not a birthday table: its field " + std::string(name) +
-                         " is " + describe(declared.type, declared.width) + ", not " +
-                         describe(type, width));
+        throw TableError(file + " is not a birthday table: its field " + std::string(name) + " is " +
+                         describe(declared.type, declared.width) + ", not " + describe(type, width));
     }
     return field;
 }

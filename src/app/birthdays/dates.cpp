@@ -62,8 +62,7 @@ std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years)
         day > platform::days_in_month(static_cast<int>(year), static_cast<int>(month))) {
         return 0;
     }
-    return platform::julian_day(static_cast<int>(year), static_cast<int>(month),
-                                static_cast<int>(day));
+    return platform::julian_day(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
 }  // namespace kalendici::app

@@ -9,7 +9,7 @@ LocalTime current_local_time() {
     std::tm parts{};
     localtime_r(&now, &parts);
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_wday,
-            parts.tm_hour, parts.tm_min, parts.tm_sec};
+            parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }
 
 }  // namespace kalendici::platform

@@ -1,7 +1,8 @@
 #include "platform/base/write_all.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace kalendici::platform {
 

@@ -20,8 +20,7 @@ int Console::wait_key(std::optional<double> seconds) {
         notify_wait_observers();
         std::optional<Clock::time_point> deadline;
         if (*seconds > 0)
-            deadline = now() + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(*seconds));
+            deadline = now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
         while (type_ahead_.empty()) {
             if (deadline && now() >= *deadline) break;
             if (input_closed_) {

@@ -4,9 +4,7 @@ namespace kalendici::platform {
 
 HeadlessConsole::HeadlessConsole() : start_(Clock::time_point{} + std::chrono::hours(1)), clock_(start_) {}
 
-void HeadlessConsole::type_keys(const std::vector<int>& keys) {
-    typed_.insert(typed_.end(), keys.begin(), keys.end());
-}
+void HeadlessConsole::type_keys(const std::vector<int>& keys) { typed_.insert(typed_.end(), keys.begin(), keys.end()); }
 
 void HeadlessConsole::type_text(std::string_view text) {
     for (const char byte : text) typed_.push_back(static_cast<unsigned char>(byte));

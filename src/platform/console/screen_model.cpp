@@ -13,32 +13,39 @@ constexpr std::array<ColourPair, 5> kInitialColourList{{
     {0, 7, false},
 }};
 
-bool on_screen(int row, int column) {
-    return row >= 0 && row < kRows && column >= 0 && column < kColumns;
-}
+bool on_screen(int row, int column) { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
 
 }  // namespace
 
 Palette standard_palette() {
     return {{
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+        {0, 0, 0},
+        {0, 0, 42},
+        {0, 42, 0},
+        {0, 42, 42},
+        {42, 0, 0},
+        {42, 0, 42},
+        {42, 21, 0},
+        {42, 42, 42},
+        {21, 21, 21},
+        {21, 21, 63},
+        {21, 63, 21},
+        {21, 63, 63},
+        {63, 21, 21},
+        {63, 21, 63},
+        {63, 63, 21},
+        {63, 63, 63},
     }};
 }
 
 Rgb8 to_rgb8(Rgb63 colour) {
-    const auto widen = [](std::uint8_t component) {
-        return static_cast<std::uint8_t>((component * 255 + 31) / 63);
-    };
+    const auto widen = [](std::uint8_t component) { return static_cast<std::uint8_t>((component * 255 + 31) / 63); };
     return {widen(colour.red), widen(colour.green), widen(colour.blue)};
 }
 
 std::uint8_t ColourPair::attribute() const {
     const bool bit7 = (background & 0x08) != 0 || blink;
-    return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
-                                     (bit7 ? 0x80 : 0x00));
+    return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) | (bit7 ? 0x80 : 0x00));
 }
 
 ScreenModel::ScreenModel() : colour_list_(kInitialColourList), palette_(standard_palette()) {}
@@ -106,9 +113,7 @@ void ScreenModel::load_glyphs(std::uint8_t first_code, std::span<const GlyphBitm
     ++revision_;
 }
 
-std::optional<GlyphBitmap> ScreenModel::loaded_glyph(std::uint8_t code) const {
-    return glyphs_[code];
-}
+std::optional<GlyphBitmap> ScreenModel::loaded_glyph(std::uint8_t code) const { return glyphs_[code]; }
 
 void ScreenModel::reset_font() {
     glyphs_.fill(std::nullopt);

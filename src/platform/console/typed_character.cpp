@@ -11,8 +11,16 @@ namespace kalendici::platform {
 namespace {
 
 constexpr std::array<std::pair<char32_t, int>, 10> kCroatianLetters{{
-    {U'Ž', 0x40}, {U'Š', 0x5B}, {U'Đ', 0x5C}, {U'Ć', 0x5D}, {U'Č', 0x5E},
-    {U'ž', 0x60}, {U'š', 0x7B}, {U'đ', 0x7C}, {U'ć', 0x7D}, {U'č', 0x7E},
+    {U'Ž', 0x40},
+    {U'Š', 0x5B},
+    {U'Đ', 0x5C},
+    {U'Ć', 0x5D},
+    {U'Č', 0x5E},
+    {U'ž', 0x60},
+    {U'š', 0x7B},
+    {U'đ', 0x7C},
+    {U'ć', 0x7D},
+    {U'č', 0x7E},
 }};
 
 }  // namespace

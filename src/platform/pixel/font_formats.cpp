@@ -60,8 +60,10 @@ UnicodeGlyphs parse_psf1(std::span<const std::uint8_t> file) {
             const auto value = static_cast<std::uint16_t>(read_le16(file.data() + offset));
             offset += 2;
             if (value == kPsf1EndGlyph) break;
-            if (value == kPsf1StartSequence) in_sequence = true;
-            else if (!in_sequence) map_character(glyphs, value, glyph);
+            if (value == kPsf1StartSequence)
+                in_sequence = true;
+            else if (!in_sequence)
+                map_character(glyphs, value, glyph);
         }
     }
     return glyphs;
@@ -73,10 +75,17 @@ char32_t read_utf8(std::span<const std::uint8_t> table, std::size_t& offset) {
     int continuation = 0;
     char32_t character = 0;
     if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) { continuation = 1; character = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { continuation = 2; character = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { continuation = 3; character = lead & 0x07; }
-    else throw FontError("malformed UTF-8 in the Unicode table");
+    if ((lead & 0xE0) == 0xC0) {
+        continuation = 1;
+        character = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        continuation = 2;
+        character = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        continuation = 3;
+        character = lead & 0x07;
+    } else
+        throw FontError("malformed UTF-8 in the Unicode table");
     for (int index = 0; index < continuation; ++index) {
         if (offset >= table.size() || (table[offset] & 0xC0) != 0x80)
             throw FontError("malformed UTF-8 in the Unicode table");

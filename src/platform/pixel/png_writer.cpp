@@ -1,13 +1,13 @@
 #include "platform/pixel/png_writer.h"
 
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <string>
 #include <system_error>
-
-#include <fcntl.h>
-#include <png.h>
-#include <unistd.h>
 
 namespace kalendici::platform {
 

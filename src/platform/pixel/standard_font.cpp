@@ -1,13 +1,13 @@
 #include "platform/pixel/standard_font.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <zlib.h>
 
 #include "platform/console/cp437.h"
 #include "platform/pixel/font_formats.h"
@@ -63,9 +63,7 @@ StandardFont::StandardFont(const GlyphsByCode& glyphs) {
     }
 }
 
-int StandardFont::glyph_count() const {
-    return static_cast<int>(std::count(present_.begin(), present_.end(), true));
-}
+int StandardFont::glyph_count() const { return static_cast<int>(std::count(present_.begin(), present_.end(), true)); }
 
 StandardFont read_standard_font(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = read_font_bytes(file);

@@ -29,9 +29,7 @@ std::string hex_byte(std::uint8_t b) {
     return text;
 }
 
-[[noreturn]] void refuse(const std::string& file, const std::string& fault) {
-    throw TableError(file + " " + fault);
-}
+[[noreturn]] void refuse(const std::string& file, const std::string& fault) { throw TableError(file + " " + fault); }
 
 std::string damaged(const std::string& fault) { return "is damaged: " + fault; }
 
@@ -60,8 +58,7 @@ std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::u
     const std::uint32_t header_length = read_le16(&first_bytes[8]);
     if (header_length > file_size) {
         refuse(file, damaged("its header length of " + std::to_string(header_length) +
-                             " bytes is past the end of the file (" + std::to_string(file_size) +
-                             " bytes)"));
+                             " bytes is past the end of the file (" + std::to_string(file_size) + " bytes)"));
     }
     if (header_length <= kFileHeaderSize) {
         refuse(file, damaged("its header length of " + std::to_string(header_length) +
@@ -70,8 +67,7 @@ std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::u
     return header_length;
 }
 
-Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size,
-                   const std::string& file) {
+Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size, const std::string& file) {
     Layout layout;
     layout.header_length = static_cast<std::uint32_t>(header.size());
     std::size_t pos = kFileHeaderSize;
@@ -87,12 +83,10 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
                 refuse(file, damaged("its field descriptors have no terminator (0x0D)"));
             }
             refuse(file, damaged("its header length of " + std::to_string(header.size()) +
-                                 " bytes ends inside field descriptor " +
-                                 std::to_string(number)));
+                                 " bytes ends inside field descriptor " + std::to_string(number)));
         }
         if (layout.fields.size() == kMaxFields) {
-            refuse(file, damaged("it declares more than " + std::to_string(kMaxFields) +
-                                 " fields"));
+            refuse(file, damaged("it declares more than " + std::to_string(kMaxFields) + " fields"));
         }
         const std::uint8_t* d = &header[pos];
         std::size_t name_length = 0;
@@ -103,26 +97,22 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
         field.type = upper(static_cast<char>(d[11]));
         field.width = d[16];
         field.decimals = d[17];
-        const std::string label = "field " + std::to_string(number) +
-                                  (field.name.empty() ? "" : " (" + field.name + ")");
+        const std::string label =
+            "field " + std::to_string(number) + (field.name.empty() ? "" : " (" + field.name + ")");
         if (field.name.empty()) refuse(file, damaged(label + " has no name"));
         if (field.type == 'M') {
-            refuse(file, "holds a memo field (" + field.name +
-                             "); memo fields are not supported");
+            refuse(file, "holds a memo field (" + field.name + "); memo fields are not supported");
         }
-        if (field.type != 'C' && field.type != 'D' && field.type != 'N' && field.type != 'F' &&
-            field.type != 'L') {
-            refuse(file, damaged(label + " has the type " + hex_byte(d[11]) +
-                                 ", which a dBASE III table does not have"));
+        if (field.type != 'C' && field.type != 'D' && field.type != 'N' && field.type != 'F' && field.type != 'L') {
+            refuse(file,
+                   damaged(label + " has the type " + hex_byte(d[11]) + ", which a dBASE III table does not have"));
         }
         if (field.width == 0) refuse(file, damaged(label + " has width 0"));
         if (field.type == 'D' && field.width != static_cast<int>(kDateWidth)) {
-            refuse(file, damaged(label + " is a date field of width " +
-                                 std::to_string(field.width) + ", not 8"));
+            refuse(file, damaged(label + " is a date field of width " + std::to_string(field.width) + ", not 8"));
         }
         if (field.type == 'L' && field.width != 1) {
-            refuse(file, damaged(label + " is a logical field of width " +
-                                 std::to_string(field.width) + ", not 1"));
+            refuse(file, damaged(label + " is a logical field of width " + std::to_string(field.width) + ", not 1"));
         }
         for (const FieldSpec& other : layout.fields) {
             if (same_field_name(other.name, field.name)) {
@@ -142,8 +132,7 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
     layout.record_length = read_le16(&header[10]);
     if (layout.record_length != expected_length) {
         refuse(file, damaged("its record length of " + std::to_string(layout.record_length) +
-                             " bytes disagrees with its fields, which need " +
-                             std::to_string(expected_length)));
+                             " bytes disagrees with its fields, which need " + std::to_string(expected_length)));
     }
     layout.record_count = read_le32(&header[4]);
     const std::uint64_t present = (file_size - header.size()) / layout.record_length;
@@ -177,12 +166,11 @@ std::vector<std::uint8_t> new_header(std::span<const FieldSpec> fields) {
             }
         }
         const bool width_ok =
-            (type == 'C' && field.width >= 1 && field.width <= kMaxCharacterWidth &&
-             field.decimals == 0) ||
+            (type == 'C' && field.width >= 1 && field.width <= kMaxCharacterWidth && field.decimals == 0) ||
             (type == 'D' && field.width == static_cast<int>(kDateWidth) && field.decimals == 0) ||
             (type == 'L' && field.width == 1 && field.decimals == 0) ||
-            (type == 'N' && field.width >= 1 && field.width <= kMaxNumericWidth &&
-             field.decimals >= 0 && (field.decimals == 0 || field.decimals < field.width - 1));
+            (type == 'N' && field.width >= 1 && field.width <= kMaxNumericWidth && field.decimals >= 0 &&
+             (field.decimals == 0 || field.decimals < field.width - 1));
         if (!width_ok) {
             throw std::invalid_argument("bad type, width or decimals for field " + field.name);
         }

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/table/dbf_table.h"
 #include "platform/base/julian_day.h"
+#include "platform/table/dbf_table.h"
 
 namespace kalendici::platform::dbf {
 
@@ -30,9 +30,9 @@ inline constexpr std::size_t kDateWidth = 8;
 
 // What the header says, once it has been checked.
 struct Layout {
-    std::vector<FieldSpec> fields;     // names as stored (other programs may store lower case)
-    std::vector<std::uint32_t> offsets; // of each field within a record, after the flag byte
-    std::uint32_t header_length = 0;   // where the records start
+    std::vector<FieldSpec> fields;       // names as stored (other programs may store lower case)
+    std::vector<std::uint32_t> offsets;  // of each field within a record, after the flag byte
+    std::uint32_t header_length = 0;     // where the records start
     std::uint32_t record_length = 0;
     std::uint32_t record_count = 0;
 };
@@ -42,8 +42,7 @@ struct Layout {
 // `file` and the fault.
 std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::uint64_t file_size,
                                const std::string& file);
-Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size,
-                   const std::string& file);
+Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size, const std::string& file);
 
 // A new header (descriptors and terminator included) for these fields and no records. The
 // fields are checked first; a fault throws std::invalid_argument.

@@ -135,8 +135,8 @@ std::filesystem::path directory_of(const std::filesystem::path& file) {
 }
 
 // A new file beside `file` under a name of its own, opened for writing with `mode`.
-io::Descriptor create_beside(const std::filesystem::path& file, mode_t mode,
-                             std::filesystem::path& created, int& error) {
+io::Descriptor create_beside(const std::filesystem::path& file, mode_t mode, std::filesystem::path& created,
+                             int& error) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name(".");
@@ -154,9 +154,7 @@ io::Descriptor create_beside(const std::filesystem::path& file, mode_t mode,
     return {};
 }
 
-[[noreturn]] void refuse(const std::string& file, const std::string& fault) {
-    throw TableError(file + " " + fault);
-}
+[[noreturn]] void refuse(const std::string& file, const std::string& fault) { throw TableError(file + " " + fault); }
 
 [[noreturn]] void refuse(const std::string& file, const std::string& fault, int error) {
     throw TableError(file + " " + fault + ": " + io::error_text(error));
@@ -189,9 +187,7 @@ struct DbfTable::State {
 
     std::uint32_t count() const { return layout.record_count; }
     std::uint32_t record_length() const { return layout.record_length; }
-    const char* record(std::uint32_t index) const {
-        return records.data() + std::size_t{index} * layout.record_length;
-    }
+    const char* record(std::uint32_t index) const { return records.data() + std::size_t{index} * layout.record_length; }
     std::uint64_t record_offset(std::uint32_t index) const {
         return layout.header_length + std::uint64_t{index} * layout.record_length;
     }
@@ -226,13 +222,12 @@ void open_locked(State& s) {
         if (!S_ISREG(opened.st_mode)) refuse(s.name, "is not a regular file");
         int error = 0;
         switch (io::lock_exclusively(fd.get(), error)) {
-        case io::LockResult::taken: break;
-        case io::LockResult::in_use: refuse(s.name, "is in use by another program");
-        case io::LockResult::failed: refuse(s.name, "cannot be locked", error);
+            case io::LockResult::taken: break;
+            case io::LockResult::in_use: refuse(s.name, "is in use by another program");
+            case io::LockResult::failed: refuse(s.name, "cannot be locked", error);
         }
         struct stat named {};
-        if (::stat(s.path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino) {
+        if (::stat(s.path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
             s.fd = std::move(fd);
             s.file_size = static_cast<std::uint64_t>(opened.st_size);
             return;
@@ -243,13 +238,11 @@ void open_locked(State& s) {
 
 void read_table(State& s) {
     std::uint8_t first[dbf::kFileHeaderSize] = {};
-    const std::size_t first_size =
-        static_cast<std::size_t>(std::min<std::uint64_t>(s.file_size, sizeof first));
+    const std::size_t first_size = static_cast<std::size_t>(std::min<std::uint64_t>(s.file_size, sizeof first));
     if (int error = io::read_all(s.fd.get(), first, first_size, 0)) {
         refuse(s.name, "cannot be read", error);
     }
-    const std::uint32_t header_length =
-        dbf::header_length_of(std::span(first, first_size), s.file_size, s.name);
+    const std::uint32_t header_length = dbf::header_length_of(std::span(first, first_size), s.file_size, s.name);
     s.header.resize(header_length);
     if (int error = io::read_all(s.fd.get(), s.header.data(), header_length, 0)) {
         refuse(s.name, "cannot be read", error);
@@ -328,16 +321,13 @@ std::size_t position_of(const State& s, std::uint32_t r) {
     auto last = s.order.end();
     if (s.indexed) {
         const std::uint32_t key = s.keys[r];
-        first = std::lower_bound(first, last, key,
-                                 [&](std::uint32_t a, std::uint32_t k) { return s.keys[a] < k; });
-        last = std::upper_bound(first, last, key,
-                                [&](std::uint32_t k, std::uint32_t a) { return k < s.keys[a]; });
+        first = std::lower_bound(first, last, key, [&](std::uint32_t a, std::uint32_t k) { return s.keys[a] < k; });
+        last = std::upper_bound(first, last, key, [&](std::uint32_t k, std::uint32_t a) { return k < s.keys[a]; });
         const auto found = std::find(first, last, r);
         return found == last ? s.order.size() : static_cast<std::size_t>(found - s.order.begin());
     }
     const auto found = std::lower_bound(first, last, r);
-    return found != last && *found == r ? static_cast<std::size_t>(found - first)
-                                        : s.order.size();
+    return found != last && *found == r ? static_cast<std::size_t>(found - first) : s.order.size();
 }
 
 // Puts record `r` into the order after the records of equal key; answers its place.
@@ -370,13 +360,11 @@ void put_value(const State& s, char* record, const FieldValue& value) {
         return;
     }
     if (field.type != 'D') {
-        throw std::invalid_argument("field " + field.name + " of " + s.name +
-                                    " is not a date field");
+        throw std::invalid_argument("field " + field.name + " of " + s.name + " is not a date field");
     }
     if (!dbf::encode_date(std::get<std::int32_t>(value.value), out)) {
-        refuse(s.name, "cannot hold the date of day number " +
-                           std::to_string(std::get<std::int32_t>(value.value)) + " in field " +
-                           field.name + ": only the years 1 to 9999 can be stored");
+        refuse(s.name, "cannot hold the date of day number " + std::to_string(std::get<std::int32_t>(value.value)) +
+                           " in field " + field.name + ": only the years 1 to 9999 can be stored");
     }
 }
 
@@ -390,8 +378,7 @@ std::array<std::uint8_t, 3> todays_update_date() {
 
 // Writes bytes in place (the file does not grow), with the last-update date, and flushes;
 // on failure puts the old bytes back as far as it can and reports.
-void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size_t size,
-                    const std::string& what) {
+void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size_t size, const std::string& what) {
     const std::string old_bytes(s.records.data() + (offset - s.layout.header_length), size);
     const auto date = todays_update_date();
     int error = io::write_all(s.fd.get(), bytes, size, offset);
@@ -431,8 +418,7 @@ void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSp
     if (!fd.valid()) refuse(name, "cannot be created", error);
     error = io::write_all(fd.get(), bytes.data(), bytes.size(), 0);
     if (error == 0) error = io::sync_all(fd.get());
-    if (error == 0 && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(),
-                                  RENAME_NOREPLACE) != 0) {
+    if (error == 0 && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
         if (error == EINVAL || error == ENOSYS) {
             error = ::link(temporary.c_str(), file.c_str()) == 0 ? 0 : errno;
@@ -452,9 +438,7 @@ DbfTable DbfTable::open(const std::filesystem::path& file) {
     state->path = file;
     state->name = file.string();
     std::error_code ec;
-    state->write_path = std::filesystem::is_symlink(file, ec)
-                            ? std::filesystem::canonical(file, ec)
-                            : file;
+    state->write_path = std::filesystem::is_symlink(file, ec) ? std::filesystem::canonical(file, ec) : file;
     if (state->write_path.empty()) state->write_path = file;
     open_locked(*state);
     read_table(*state);
@@ -544,9 +528,7 @@ void DbfTable::skip(long count) {
     State& s = open_state();
     if (count > 0) {
         const auto step = static_cast<unsigned long>(count);
-        s.position = step >= s.order.size() - std::min(s.position, s.order.size())
-                         ? s.order.size()
-                         : s.position + step;
+        s.position = step >= s.order.size() - std::min(s.position, s.order.size()) ? s.order.size() : s.position + step;
         s.bof = false;
         // Index order jumps about the file: asking for the record a few steps ahead keeps the
         // memory busy while the caller looks at the current one.
@@ -613,8 +595,7 @@ bool DbfTable::locate(const std::function<bool()>& condition) {
     return false;
 }
 
-void DbfTable::evaluate(const std::function<void()>& action,
-                        const std::function<bool()>& condition) {
+void DbfTable::evaluate(const std::function<void()>& action, const std::function<bool()>& condition) {
     for (go_top(); !eof(); skip(1)) {
         if (condition()) action();
     }
@@ -629,9 +610,7 @@ std::string_view DbfTable::bytes(std::uint32_t record, int field) const {
     return s.field_text(record - 1, field);
 }
 
-std::int32_t DbfTable::date(std::uint32_t record, int field) const {
-    return dbf::decode_date(bytes(record, field));
-}
+std::int32_t DbfTable::date(std::uint32_t record, int field) const { return dbf::decode_date(bytes(record, field)); }
 
 std::string_view DbfTable::bytes(int field) const {
     State& s = open_state();
@@ -654,8 +633,7 @@ void DbfTable::append(std::span<const FieldValue> values) {
     // written, the file on disk is the old table with some bytes after it.
     const std::uint64_t at = s.record_offset(s.count());
     record.push_back(static_cast<char>(dbf::kEndMarker));
-    std::string overwritten(at < s.file_size ? std::min<std::uint64_t>(record.size(), s.file_size - at) : 0,
-                            '\0');
+    std::string overwritten(at < s.file_size ? std::min<std::uint64_t>(record.size(), s.file_size - at) : 0, '\0');
     if (int error = io::read_all(s.fd.get(), overwritten.data(), overwritten.size(), at)) {
         refuse(s.name, "cannot be read", error);
     }
@@ -698,8 +676,7 @@ void DbfTable::replace(const FieldValue& value) {
     put_value(s, record.data(), value);
     const std::size_t offset = 1 + s.layout.offsets[static_cast<std::size_t>(value.field)];
     const auto width = static_cast<std::size_t>(s.layout.fields[static_cast<std::size_t>(value.field)].width);
-    write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width,
-                   "changing a field");
+    write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width, "changing a field");
     if (!s.indexed) return;
     const std::uint32_t key = index_key(s, r);
     if (key == s.keys[r]) return;
@@ -745,8 +722,7 @@ void DbfTable::pack() {
     int error = 0;
     io::Descriptor fd = create_beside(s.write_path, 0600, temporary, error);
     if (!fd.valid()) {
-        refuse(s.name, "could not be packed: no new file can be made in " +
-                           directory_of(s.write_path).string(), error);
+        refuse(s.name, "could not be packed: no new file can be made in " + directory_of(s.write_path).string(), error);
     }
     const auto write_new_file = [&]() -> int {
         if (::fchmod(fd.get(), old_file.st_mode & 07777) != 0) return errno;

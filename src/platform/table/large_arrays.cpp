@@ -1,7 +1,8 @@
 #include "platform/table/large_arrays.h"
 
-#include <cstdint>
 #include <sys/mman.h>
+
+#include <cstdint>
 
 namespace kalendici::platform {
 

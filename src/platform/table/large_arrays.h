@@ -26,7 +26,7 @@ public:
     T* allocate(std::size_t count) {
         const std::size_t size = count * sizeof(T);
         if (size < kLarge) return static_cast<T*>(::operator new(size));
-        void* data = ::operator new(size, std::align_val_t{kAlignment});
+        void* data = ::operator new (size, std::align_val_t{kAlignment});
         advise_huge_pages(data, size);
         return static_cast<T*>(data);
     }
@@ -34,7 +34,7 @@ public:
         if (count * sizeof(T) < kLarge)
             ::operator delete(data);
         else
-            ::operator delete(data, std::align_val_t{kAlignment});
+            ::operator delete (data, std::align_val_t{kAlignment});
     }
 
     template <class U>

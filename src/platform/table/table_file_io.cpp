@@ -90,13 +90,10 @@ int sync_data(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
 int sync_all(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
-int truncate_to(int fd, std::uint64_t size) {
-    return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
-}
+int truncate_to(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
 
 void sync_directory(const std::filesystem::path& directory) {
-    const Descriptor dir(::open(directory.empty() ? "." : directory.c_str(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor dir(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) ::fsync(dir.get());
 }
 

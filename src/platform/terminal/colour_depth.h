@@ -12,10 +12,10 @@ enum class ColourDepth { automatic, direct, indexed256, ansi16 };
 
 // What the environment tells about the terminal.
 struct TerminalEnvironment {
-    std::string term;        // TERM
-    std::string colour_term; // COLORTERM
-    bool inside_tmux = false;   // TMUX is set
-    bool inside_screen = false; // STY is set (GNU screen)
+    std::string term;                              // TERM
+    std::string colour_term;                       // COLORTERM
+    bool inside_tmux = false;                      // TMUX is set
+    bool inside_screen = false;                    // STY is set (GNU screen)
     std::optional<std::int32_t> terminfo_colours;  // "colors" of TERM's terminfo entry
 };
 

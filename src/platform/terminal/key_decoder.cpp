@@ -25,6 +25,7 @@ struct KeySequence {
 // then the key number and '~' for the VT220 forms, or the final byte. Modifiers are taken out
 // before the look-up, so Ctrl+Up (ESC [ 1;5A) is Up. Sequences not listed (function keys, the
 // Linux console's ESC [ [A..E, keypad 5) are read whole and give nothing.
+// clang-format off
 constexpr std::array<KeySequence, 46> kSequences{{
     // xterm and the Linux console, cursor keys in normal and application mode.
     {"[A", key::kUp}, {"[B", key::kDown}, {"[C", key::kRight}, {"[D", key::kLeft},
@@ -43,6 +44,7 @@ constexpr std::array<KeySequence, 46> kSequences{{
     {"Op", '0'}, {"Oq", '1'}, {"Or", '2'}, {"Os", '3'}, {"Ot", '4'},
     {"Ou", '5'}, {"Ov", '6'}, {"Ow", '7'}, {"Ox", '8'}, {"Oy", '9'},
 }};
+// clang-format on
 
 bool is_final_byte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }

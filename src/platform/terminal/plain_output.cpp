@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console/cp437.h"
 #include "platform/base/write_all.h"
+#include "platform/console/cp437.h"
 
 namespace kalendici::platform {
 

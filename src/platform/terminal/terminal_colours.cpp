@@ -9,12 +9,14 @@ namespace {
 
 constexpr std::array<std::uint8_t, 6> kCubeLevels{0, 95, 135, 175, 215, 255};
 
+// clang-format off
 constexpr std::array<Rgb8, 16> kAnsiColours{{
     {0, 0, 0},       {170, 0, 0},    {0, 170, 0},    {170, 85, 0},
     {0, 0, 170},     {170, 0, 170},  {0, 170, 170},  {170, 170, 170},
     {85, 85, 85},    {255, 85, 85},  {85, 255, 85},  {255, 255, 85},
     {85, 85, 255},   {255, 85, 255}, {85, 255, 255}, {255, 255, 255},
 }};
+// clang-format on
 
 int distance(Rgb8 a, Rgb8 b) {
     const int red = a.red - b.red;

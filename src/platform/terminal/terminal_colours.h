@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/colour_depth.h"
 #include "platform/console/screen_model.h"
+#include "platform/terminal/colour_depth.h"
 
 namespace kalendici::platform {
 

@@ -1,14 +1,15 @@
 #include "platform/terminal/terminal_console.h"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
 #include "platform/base/local_clock.h"
-#include "platform/terminal/plain_output.h"
 #include "platform/base/write_all.h"
+#include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
 

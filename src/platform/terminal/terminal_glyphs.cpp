@@ -8,6 +8,7 @@ namespace kalendici::platform {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::pair<std::uint8_t, char32_t>, 37> kCustomGlyphs{{
     // The 7-bit Croatian letters.
     {0x40, U'Ž'}, {0x5B, U'Š'}, {0x5C, U'Đ'}, {0x5D, U'Ć'}, {0x5E, U'Č'},
@@ -27,8 +28,10 @@ constexpr std::array<std::pair<std::uint8_t, char32_t>, 37> kCustomGlyphs{{
     {0xD2, U'\U0001FB80'}, {0xD1, U'\u258E'}, {0xD3, U'\u2580'},
     {0xD6, U'\u2597'}, {0xD7, U'\u2598'}, {0xD8, U'\u259D'}, {0xD9, U'\u2596'},
 }};
+// clang-format on
 
 // What the Linux console shows for the characters its fonts lack.
+// clang-format off
 constexpr std::array<std::pair<char32_t, char32_t>, 26> kLinuxConsoleFallbacks{{
     // Lines along an edge of the cell, and corners of two such lines.
     {U'\u2594', U'\u2500'}, {U'\u2581', U'\u2500'}, {U'\u2595', U'\u2502'}, {U'\u258E', U'\u2502'},
@@ -46,6 +49,7 @@ constexpr std::array<std::pair<char32_t, char32_t>, 26> kLinuxConsoleFallbacks{{
     // The house of code 0x7F, which a stored name may hold.
     {U'\u2302', U'^'},
 }};
+// clang-format on
 
 char32_t in_repertoire(char32_t character, GlyphRepertoire repertoire) {
     if (repertoire == GlyphRepertoire::linux_console)

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal/colour_depth.h"
 #include "platform/console/screen_model.h"
+#include "platform/terminal/colour_depth.h"
 #include "platform/terminal/terminal_glyphs.h"
 
 namespace kalendici::platform {

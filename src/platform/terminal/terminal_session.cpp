@@ -1,14 +1,15 @@
 #include "platform/terminal/terminal_session.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "platform/base/write_all.h"
 
@@ -35,9 +36,9 @@ SessionState state;
 bool session_open = false;
 
 // Signals whose default action ends the process: the terminal is given back first.
-constexpr std::array<int, 19> kEndingSignals{
-    SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGSEGV, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL, SIGTRAP,
-    SIGSYS,  SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+constexpr std::array<int, 19> kEndingSignals{SIGTERM, SIGHUP,    SIGQUIT, SIGINT,  SIGSEGV, SIGABRT, SIGBUS,
+                                             SIGFPE,  SIGILL,    SIGTRAP, SIGSYS,  SIGPIPE, SIGALRM, SIGUSR1,
+                                             SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 // Signals blocked while a handler runs and while the main code switches modes, so that a
 // switch is never cut in half.
 constexpr std::array<int, 7> kSessionSignals{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};

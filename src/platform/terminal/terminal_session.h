@@ -20,8 +20,7 @@ inline constexpr std::string_view kEnterScreen = "\x1b[?1049h\x1b[?1h\x1b=\x1b[?
 // cleared before the switch for terminals without an alternate screen (the Linux console),
 // which would keep the program's screen under the shell's prompt; the main screen and the
 // visible cursor come last.
-inline constexpr std::string_view kLeaveScreen =
-    "\x18\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[?1l\x1b>\x1b[?1049l\x1b[?25h";
+inline constexpr std::string_view kLeaveScreen = "\x18\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[?1l\x1b>\x1b[?1049l\x1b[?25h";
 
 // One session at a time: it owns the process's signal handlers while it lives.
 class TerminalSession {

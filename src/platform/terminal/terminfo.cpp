@@ -82,7 +82,8 @@ std::vector<std::filesystem::path> terminfo_directories() {
     static const std::array<const char*, 3> kSystem = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
     std::vector<std::filesystem::path> directories;
     if (const char* own = std::getenv("TERMINFO"); own && *own) directories.emplace_back(own);
-    if (const char* home = std::getenv("HOME"); home && *home) directories.push_back(std::filesystem::path(home) / ".terminfo");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        directories.push_back(std::filesystem::path(home) / ".terminfo");
     bool system_listed = false;
     if (const char* listed = std::getenv("TERMINFO_DIRS"); listed && *listed) {
         const std::string_view list(listed);
@@ -103,7 +104,8 @@ std::vector<std::filesystem::path> terminfo_directories() {
     return directories;
 }
 
-std::optional<std::int32_t> terminfo_colours(std::string_view term, std::span<const std::filesystem::path> directories) {
+std::optional<std::int32_t> terminfo_colours(std::string_view term,
+                                             std::span<const std::filesystem::path> directories) {
     if (!safe_entry_name(term)) return std::nullopt;
     const std::string name(term);
     // Entries lie under their first letter, or under its code in hexadecimal (as on macOS).

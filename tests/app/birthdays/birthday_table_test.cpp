@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/birthdays/dates.h"
-#include "support/peer_programs.h"
-#include "platform/table/dbf_layout.h"
 #include "platform/base/julian_day.h"
-#include "support/table_files.h"
+#include "platform/table/dbf_layout.h"
 #include "support/current_directory.h"
+#include "support/peer_programs.h"
+#include "support/table_files.h"
 
 namespace kalendici::app {
 namespace {
@@ -55,10 +55,10 @@ TEST(FirstRun, AnIndependentReaderReadsTheSeedRecord) {
     if (!kalendici::testing::python_has("dbfread")) GTEST_SKIP() << "python3-dbfread is missing";
     kalendici::testing::InScratchDirectory directory;
     ensure_table();
-    const auto result = kalendici::testing::run_command(
-        kalendici::testing::system_python() +
-        " -c \"import dbfread; print([(r['IME'], r['DATUM'].isoformat()) for r in "
-        "dbfread.DBF('Kalendic.dbf', encoding='ascii')])\"");
+    const auto result =
+        kalendici::testing::run_command(kalendici::testing::system_python() +
+                                        " -c \"import dbfread; print([(r['IME'], r['DATUM'].isoformat()) for r in "
+                                        "dbfread.DBF('Kalendic.dbf', encoding='ascii')])\"");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, "[('Ivan Primjeric', '1969-05-31')]\n");
 }
@@ -106,26 +106,25 @@ TEST(WalkingOrder, EmptyKeysFirstThenByMonthAndDayEqualKeysInRecordOrder) {
         table.add("15 June, 1960", julian_day(1960, 6, 15));
     }
     BirthdayTable table = BirthdayTable::open_and_order();
-    EXPECT_EQ(walk(table), (std::vector<std::string>{"29 February", "no date", "1 January",
-                                                     "Ivan Primjeric", "15 June, 1970",
-                                                     "15 June, 1960", "31 December"}));
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"29 February", "no date", "1 January", "Ivan Primjeric",
+                                                     "15 June, 1970", "15 June, 1960", "31 December"}));
     // While the table is open, a new person follows the people of the same key.
     table.add("15 June, 2001", julian_day(2001, 6, 15));
     EXPECT_EQ(table.table().index_position(), 6u);
     table.add("29 February, 2004", julian_day(2004, 2, 29));
     EXPECT_EQ(table.table().index_position(), 2u);
-    EXPECT_EQ(walk(table), (std::vector<std::string>{"29 February", "no date",
-                                                     "29 February, 2004", "1 January",
-                                                     "Ivan Primjeric", "15 June, 1970",
-                                                     "15 June, 1960", "15 June, 2001",
-                                                     "31 December"}));
+    EXPECT_EQ(walk(table),
+              (std::vector<std::string>{"29 February", "no date", "29 February, 2004", "1 January", "Ivan Primjeric",
+                                        "15 June, 1970", "15 June, 1960", "15 June, 2001", "31 December"}));
 }
 
 TEST(People, AddAndDeleteReachTheFile) {
     kalendici::testing::InScratchDirectory directory;
     ensure_table();
     BirthdayTable table = BirthdayTable::open_and_order();
-    const std::string long_name = "Ana-Marija Kova~i} Bo`i{kovi} Mali\x8E" "1234";
+    const std::string long_name =
+        "Ana-Marija Kova~i} Bo`i{kovi} Mali\x8E"
+        "1234";
     table.add(long_name, CTOD("29.02.80", DateFormat::day_month_year));
     EXPECT_EQ(table.name(), long_name.substr(0, kNameWidth));
     EXPECT_EQ(table.birth_date(), julian_day(1980, 2, 29));
@@ -169,7 +168,8 @@ TEST(OrderingKey, FromTheStoredBytesAsFromTheDateTheyHold) {
             stored.push_back(bytes);
         }
     for (const std::string& bytes : stored)
-        ASSERT_EQ(ordering_key_of_stored(bytes), ordering_key(platform::dbf::decode_civil_date(bytes))) << '"' << bytes << '"';
+        ASSERT_EQ(ordering_key_of_stored(bytes), ordering_key(platform::dbf::decode_civil_date(bytes)))
+            << '"' << bytes << '"';
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(Dates, DateToText) {
 TEST(Dates, JulianDayNumbersRoundTrip) {
     EXPECT_EQ(julian_day(2000, 1, 1), 2451545);
     EXPECT_EQ(julian_day(1858, 11, 17), 2400001);  // day 0 of the modified Julian days
-    EXPECT_EQ(julian_day(-4713, 11, 24), 0);        // the empty date's day, 4714 BC
+    EXPECT_EQ(julian_day(-4713, 11, 24), 0);       // the empty date's day, 4714 BC
     // From well before the empty date (the empty date less some days) to 3000.
     for (std::int32_t day = -100'000; day <= julian_day(3000, 1, 1); ++day) {
         const platform::CivilDate date = platform::civil_date(day);

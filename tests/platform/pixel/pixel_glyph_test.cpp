@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/console/headless_console.h"
-#include "platform/pixel/pixel_renderer.h"
 #include "platform/console/video_kit.h"
+#include "platform/pixel/pixel_renderer.h"
 #include "toolkit/colour.h"
 #include "toolkit/glyphs.h"
 
@@ -44,21 +44,26 @@ const std::string kBlankRow = ".........";
 const std::string kFullRow = "XXXXXXXXX";
 
 const GlyphCase kCustomSet[] = {
-    {"0xD7 two pixels top left", 0xD7,
-     {"XX.......", kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow,
-      kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow}},
-    {"0xCA right edge two pixels wide", 0xCA,
+    {"0xD7 two pixels top left",
+     0xD7,
+     {"XX.......", kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow,
+      kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow, kBlankRow}},
+    {"0xCA right edge two pixels wide",
+     0xCA,
      {".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX",
       ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX"}},
-    {"0xCB right edge and a bottom row across the cell", 0xCB,
+    {"0xCB right edge and a bottom row across the cell",
+     0xCB,
      {".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX",
       ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", ".......XX", kFullRow}},
-    {"0xDB standard full block kept", 0xDB,
-     {kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow,
-      kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow}},
-    {"0x7C the letter d with stroke, ninth column blank", 0x7C,
-     {kBlankRow,   kBlankRow,   "....XX...", "...XXXX..", "....XX...", "..XXXX...", ".XX.XX...", "XX..XX...",
-      "XX..XX...", "XX..XX...", "XX..XX...", ".XXX.XX..", kBlankRow,   kBlankRow,   kBlankRow,   kBlankRow}},
+    {"0xDB standard full block kept",
+     0xDB,
+     {kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow, kFullRow,
+      kFullRow, kFullRow, kFullRow, kFullRow, kFullRow}},
+    {"0x7C the letter d with stroke, ninth column blank",
+     0x7C,
+     {kBlankRow, kBlankRow, "....XX...", "...XXXX..", "....XX...", "..XXXX...", ".XX.XX...", "XX..XX...", "XX..XX...",
+      "XX..XX...", "XX..XX...", ".XXX.XX..", kBlankRow, kBlankRow, kBlankRow, kBlankRow}},
 };
 
 TEST(PixelGlyphs, CustomSetDrawsItsBitmapsWithTheNinthColumnRule) {

@@ -113,7 +113,8 @@ TEST(PixelRenderer, LoadedGlyphReplacesTheStandardOneUntilTheFontIsReset) {
 
     const RgbaImage custom_image = render_screen(screen, font);
     EXPECT_EQ(lit_columns(custom_image, 0, 0, 7, kLightGrey), "....XXXX.");
-    EXPECT_EQ(lit_columns(custom_image, 0, 1, 7, kLightGrey), "XXXX.....") << "codes not loaded keep the standard glyph";
+    EXPECT_EQ(lit_columns(custom_image, 0, 1, 7, kLightGrey), "XXXX.....")
+        << "codes not loaded keep the standard glyph";
 
     screen.reset_font();
     const RgbaImage standard_image = render_screen(screen, font);
@@ -150,8 +151,8 @@ const ColourCase kColours[] = {
 
 TEST(PixelRenderer, AttributeGivesTheStandardPaletteColours) {
     for (const ColourCase& sample : kColours) {
-        SCOPED_TRACE(::testing::Message() << "attribute " << std::hex << int{sample.attribute} << " blink "
-                                          << sample.blink_mode);
+        SCOPED_TRACE(::testing::Message()
+                     << "attribute " << std::hex << int{sample.attribute} << " blink " << sample.blink_mode);
         ScreenModel screen;
         screen.set_blink_mode(sample.blink_mode);
         screen.put(12, 40, 'H', sample.attribute);
@@ -175,8 +176,8 @@ TEST(PixelRenderer, PaletteChangeShowsOnCellsAlreadyDrawn) {
 
 TEST(PixelRenderer, WidensPaletteComponentsRoundingToNearest) {
     const std::pair<std::uint8_t, std::uint8_t> kWidened[] = {
-        {0, 0},    {5, 20},    {21, 85},   {30, 121}, {35, 142}, {38, 154},
-        {42, 170}, {45, 182},  {50, 202},  {55, 223}, {60, 243}, {63, 255},
+        {0, 0},    {5, 20},   {21, 85},  {30, 121}, {35, 142}, {38, 154},
+        {42, 170}, {45, 182}, {50, 202}, {55, 223}, {60, 243}, {63, 255},
     };
     for (const auto& [component, expected] : kWidened) {
         EXPECT_EQ(to_rgb8({component, 0, 0}).red, expected) << "component " << int{component};

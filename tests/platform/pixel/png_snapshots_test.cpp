@@ -6,8 +6,8 @@
 
 #include "platform/console/headless_console.h"
 #include "platform/pixel/pixel_renderer.h"
-#include "support/png_file.h"
 #include "support/current_directory.h"
+#include "support/png_file.h"
 
 namespace kalendici::platform {
 namespace {
@@ -16,8 +16,8 @@ using testing::read_png;
 
 std::shared_ptr<const StandardFont> block_font() {
     StandardFont::GlyphsByCode glyphs{};
-    glyphs[0xDB] = GlyphBitmap{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    glyphs[0xDB] =
+        GlyphBitmap{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     return std::make_shared<const StandardFont>(glyphs);
 }
 

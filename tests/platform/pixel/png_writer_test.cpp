@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "support/png_file.h"
 #include "support/current_directory.h"
+#include "support/png_file.h"
 
 namespace kalendici::platform {
 namespace {
@@ -22,7 +22,6 @@ RgbaImage varied_image(int width, int height) {
         image.pixels[index] = static_cast<std::uint8_t>(index * 7 + index / 4 * 13);
     return image;
 }
-
 
 TEST(PngWriter, WritesPixelsThatReadBackUnchanged) {
     const testing::InScratchDirectory scratch;
@@ -55,7 +54,8 @@ struct FailureCase {
 
 TEST(PngWriter, ReportsAFailedWriteNamingTheFileAndLeavesNothingBehind) {
     const FailureCase failures[] = {
-        {"missing directory", [](const auto& scratch) { return scratch.path() / "absent" / "screen.png"; }, varied_image(2, 2)},
+        {"missing directory", [](const auto& scratch) { return scratch.path() / "absent" / "screen.png"; },
+         varied_image(2, 2)},
         {"a directory in the way",
          [](const auto& scratch) {
              std::filesystem::create_directory(scratch.path() / "screen.png");

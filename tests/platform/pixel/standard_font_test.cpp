@@ -37,6 +37,7 @@ const GlyphBitmap kCombined = pattern(0x90);
 
 // 'A'; one glyph for both the full block and the small square; 'e' only in a sequence with a
 // combining accent; a second 'A' that must lose to the first; é, a two-byte UTF-8 character.
+// clang-format off
 const std::vector<FontEntry> kEntries = {
     {kLetterA, {U'A'}, {}},
     {kBlock, {U'\u2588', U'\u25A0'}, {}},
@@ -44,6 +45,7 @@ const std::vector<FontEntry> kEntries = {
     {kSecondA, {U'A'}, {}},
     {kAccented, {U'\u00E9'}, {}},
 };
+// clang-format on
 
 void append_u32(Bytes& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -97,10 +99,12 @@ Bytes psf1_font(const std::vector<FontEntry>& entries) {
     }
     for (std::size_t index = 0; index < 256; ++index) {
         if (index < entries.size()) {
-            for (const char32_t character : entries[index].characters) append_u16(out, static_cast<std::uint16_t>(character));
+            for (const char32_t character : entries[index].characters)
+                append_u16(out, static_cast<std::uint16_t>(character));
             if (!entries[index].sequence.empty()) {
                 append_u16(out, 0xFFFE);
-                for (const char32_t character : entries[index].sequence) append_u16(out, static_cast<std::uint16_t>(character));
+                for (const char32_t character : entries[index].sequence)
+                    append_u16(out, static_cast<std::uint16_t>(character));
             }
         }
         append_u16(out, 0xFFFF);
@@ -171,11 +175,12 @@ TEST_P(FontFormat, FindsEachCodeThroughTheUnicodeTable) {
     EXPECT_EQ(font.glyph_count(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(StandardFont, FontFormat,
-                         ::testing::Values(FormatCase{"psf2", psf2_font, false}, FormatCase{"psf2_gzip", psf2_font, true},
-                                           FormatCase{"psf1", psf1_font, false}, FormatCase{"psf1_gzip", psf1_font, true},
-                                           FormatCase{"hex", unifont_hex, false}, FormatCase{"hex_gzip", unifont_hex, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    StandardFont, FontFormat,
+    ::testing::Values(FormatCase{"psf2", psf2_font, false}, FormatCase{"psf2_gzip", psf2_font, true},
+                      FormatCase{"psf1", psf1_font, false}, FormatCase{"psf1_gzip", psf1_font, true},
+                      FormatCase{"hex", unifont_hex, false}, FormatCase{"hex_gzip", unifont_hex, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
     const char* name;
@@ -194,6 +199,7 @@ Bytes cut(Bytes bytes, std::size_t keep) {
     return bytes;
 }
 
+// clang-format off
 const DamagedCase kDamaged[] = {
     {"psf2 without a Unicode table", [] { return psf2_with(12, 0); }, "no Unicode table"},
     {"psf2 of 8-row glyphs", [] { return psf2_with(24, 8); }, "not 8x16"},
@@ -214,6 +220,7 @@ const DamagedCase kDamaged[] = {
     {"hex bitmap that is not hexadecimal", [] { const std::string t = "0041:" + std::string(32, 'G') + "\n"; return Bytes(t.begin(), t.end()); },
      "malformed .hex line 1"},
 };
+// clang-format on
 
 TEST(StandardFont, RefusesADamagedOrUnsuitableFileNamingIt) {
     const testing::InScratchDirectory scratch;
@@ -242,6 +249,7 @@ TEST(StandardFontSearch, FindsNothingWithoutCandidates) {
 
 TEST(StandardFontSearch, SkipsMissingAndDamagedFilesForTheFirstUsableOne) {
     const testing::InScratchDirectory scratch;
+    // clang-format off
     const std::vector<std::filesystem::path> candidates = {
         scratch.path() / "absent.psf.gz",
         write_file(scratch.path() / "damaged.psf", cut(psf2_font(kEntries), 40)),
@@ -249,6 +257,7 @@ TEST(StandardFontSearch, SkipsMissingAndDamagedFilesForTheFirstUsableOne) {
         write_file(scratch.path() / "usable.psf", psf2_font(kEntries)),
         write_file(scratch.path() / "later.psf", psf2_font({{kSecondA, {U'A'}, {}}})),
     };
+    // clang-format on
 
     const std::optional<StandardFont> font = find_standard_font(candidates);
 
@@ -258,7 +267,8 @@ TEST(StandardFontSearch, SkipsMissingAndDamagedFilesForTheFirstUsableOne) {
 
 TEST(StandardFontSearch, FindsNothingWhenNoCandidateIsUsable) {
     const testing::InScratchDirectory scratch;
-    const std::vector<std::filesystem::path> candidates = {scratch.path() / "absent.hex", write_file(scratch.path() / "empty.hex", {})};
+    const std::vector<std::filesystem::path> candidates = {scratch.path() / "absent.hex",
+                                                           write_file(scratch.path() / "empty.hex", {})};
     EXPECT_FALSE(find_standard_font(candidates).has_value());
 }
 

@@ -1,13 +1,12 @@
 #include "platform/table/dbf_table.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -16,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "platform/base/julian_day.h"
-#include "support/table_files.h"
+#include "support/child_process.h"
 #include "support/current_directory.h"
+#include "support/table_files.h"
 
 namespace kalendici::platform {
 namespace {
@@ -67,7 +66,6 @@ std::vector<std::string> walk(DbfTable& table) {
     }
     return names;
 }
-
 
 class TableTest : public ::testing::Test {
 protected:
@@ -241,8 +239,7 @@ TEST_F(TableTest, AppendAndReplaceReachTheFileBeforeTheyReturn) {
     std::string b = read_bytes(file_);  // the table is still open
     ASSERT_EQ(b.size(), kHeaderLength + kRecordLength + 1);
     EXPECT_EQ(little_endian(b, 4, 4), 1u);
-    EXPECT_EQ(b.substr(kHeaderLength, kRecordLength),
-              " " + padded("Ivan") + "19690531" + "     " + " ");
+    EXPECT_EQ(b.substr(kHeaderLength, kRecordLength), " " + padded("Ivan") + "19690531" + "     " + " ");
     EXPECT_EQ(b.back(), '\x1A');
     EXPECT_EQ(table.date(kBorn), born);
 
@@ -250,8 +247,7 @@ TEST_F(TableTest, AppendAndReplaceReachTheFileBeforeTheyReturn) {
     table.replace({kBorn, 0});
     table.replace({kScore, std::string("12.5")});
     b = read_bytes(file_);
-    EXPECT_EQ(b.substr(kHeaderLength, kRecordLength),
-              " " + std::string("Ana Marija") + "        " + "12.5 " + " ");
+    EXPECT_EQ(b.substr(kHeaderLength, kRecordLength), " " + std::string("Ana Marija") + "        " + "12.5 " + " ");
     EXPECT_EQ(b.size(), kHeaderLength + kRecordLength + 1);
 }
 
@@ -305,7 +301,12 @@ TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
 TEST_F(TableTest, BytesOfTheRecordAreKeptAsTheyAre) {
     fill({"x"});
     std::string b = read_bytes(file_);
-    const std::string stored = " \x8E\xE6\xC6\xFF" "abcdef" "00000000" "  7.5" "T";
+    const std::string stored =
+        " \x8E\xE6\xC6\xFF"
+        "abcdef"
+        "00000000"
+        "  7.5"
+        "T";
     b.replace(kHeaderLength, kRecordLength, stored);
     write_bytes(file_, b);
     DbfTable table = DbfTable::open(file_);

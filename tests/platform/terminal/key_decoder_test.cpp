@@ -16,6 +16,7 @@ struct DecoderCase {
     std::vector<int> keys;
 };
 
+// clang-format off
 const DecoderCase kCases[] = {
     // xterm and the Linux console, cursor keys in normal and application mode.
     {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {key::kUp, key::kDown, key::kRight, key::kLeft}},
@@ -77,6 +78,7 @@ const DecoderCase kCases[] = {
     {"invalid UTF-8", "\xff\xfe\x80\xbf\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf8", {}},
     {"C1 controls as UTF-8", "\xc2\x9b\xc2\x85", {}},
 };
+// clang-format on
 
 std::vector<int> decode_in_pieces(const std::vector<std::string>& pieces) {
     KeyDecoder decoder;
@@ -105,6 +107,7 @@ TEST(KeyDecoder, WaitsOnlyWhileASequenceOrCharacterIsUnfinished) {
         std::string bytes;
         bool waiting;
     };
+    // clang-format off
     const WaitCase cases[] = {
         {"nothing", "", false},
         {"a key", "a", false},
@@ -114,6 +117,7 @@ TEST(KeyDecoder, WaitsOnlyWhileASequenceOrCharacterIsUnfinished) {
         {"the start of an SS3", "\x1bO", true},
         {"half a character", "\xc4", true},
     };
+    // clang-format on
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
         KeyDecoder decoder;

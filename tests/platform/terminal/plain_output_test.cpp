@@ -13,12 +13,14 @@ TEST(PlainOutput, ALocaleNamesUtf8HoweverItIsSpelt) {
         const char* locale;
         bool utf8;
     };
+    // clang-format off
     const NameCase cases[] = {
         {"C.UTF-8", true},       {"C.utf8", true},         {"hr_HR.UTF-8", true},      {"en_US.UTF8", true},
         {"sr_RS.UTF-8@latin", true}, {"de_DE.utf-8", true}, {"C", false},              {"POSIX", false},
         {"hr_HR", false},        {"hr_HR.ISO-8859-2", false}, {"en_US.UTF-16", false}, {"UTF-8", false},
         {"", false},             {"hr_HR.@euro", false},
     };
+    // clang-format on
     for (const NameCase& c : cases) EXPECT_EQ(locale_names_utf8(c.locale), c.utf8) << c.locale;
 }
 
@@ -30,6 +32,7 @@ TEST(PlainOutput, TheFirstLocaleVariableThatIsSetDecides) {
         const char* lang;
         bool utf8;
     };
+    // clang-format off
     const VariablesCase cases[] = {
         {"LANG alone", nullptr, nullptr, "hr_HR.UTF-8", true},
         {"LC_CTYPE before LANG", nullptr, "C", "hr_HR.UTF-8", false},
@@ -38,6 +41,7 @@ TEST(PlainOutput, TheFirstLocaleVariableThatIsSetDecides) {
         {"a locale not installed still names its codeset", nullptr, nullptr, "xx_XX.UTF-8", true},
         {"nothing set", nullptr, nullptr, nullptr, false},
     };
+    // clang-format on
     for (const VariablesCase& c : cases) {
         const kalendici::testing::ScopedVariable all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
         EXPECT_EQ(locale_uses_utf8(), c.utf8) << c.name;

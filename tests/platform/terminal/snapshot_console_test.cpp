@@ -1,11 +1,11 @@
 #include "platform/terminal/snapshot_console.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "platform/console/input_closed.h"
 #include "platform/terminal/screen_text.h"
@@ -30,13 +30,14 @@ TEST(ScreenText, RowsAsTheTerminalShowsThemTrimmed) {
         {"down to the last drawn row", [](ScreenModel& s) { s.write(2, 3, "x", 0x07); }, "\n\n   x\n"},
         {"blanks inside a row stay", [](ScreenModel& s) { s.write(0, 0, "a  b", 0x07); }, "a  b\n"},
         {"code 0 is a blank", [](ScreenModel& s) { s.write(0, 0, std::string("a\0\0", 3), 0x07); }, "a\n"},
-        {"the standard font", [](ScreenModel& s) { s.write(0, 0, "slijede}ih \xDB\xC4", 0x07); },
-         "slijede}ih █─\n"},
-        {"the custom font", [](ScreenModel& s) {
+        {"the standard font", [](ScreenModel& s) { s.write(0, 0, "slijede}ih \xDB\xC4", 0x07); }, "slijede}ih █─\n"},
+        {"the custom font",
+         [](ScreenModel& s) {
              s.load_glyphs(0x7D, {&kSomeGlyph, 1});
              s.load_glyphs(0xC4, {&kSomeGlyph, 1});
              s.write(0, 0, "slijede}ih \xDB\xC4", 0x07);
-         }, "slijedećih █▔\n"},
+         },
+         "slijedećih █▔\n"},
         {"control codes as their glyphs", [](ScreenModel& s) { s.write(0, 0, "\x1b[2J\x07", 0x07); }, "←[2J•\n"},
         {"the last cell", [](ScreenModel& s) { s.put(kRows - 1, kColumns - 1, '#', 0x07); },
          std::string(kRows - 1, '\n') + std::string(kColumns - 1, ' ') + "#\n"},
@@ -52,9 +53,7 @@ TEST(ScreenText, RowsAsTheTerminalShowsThemTrimmed) {
 // What a console writes to its output descriptor, read back.
 class CapturedOutput {
 public:
-    CapturedOutput() {
-        EXPECT_EQ(pipe2(fds_, O_NONBLOCK), 0);
-    }
+    CapturedOutput() { EXPECT_EQ(pipe2(fds_, O_NONBLOCK), 0); }
     ~CapturedOutput() {
         close(fds_[0]);
         close(fds_[1]);

@@ -2,31 +2,30 @@
 // was found, a stop and a continue give it back and take it again, keys arrive decoded in raw
 // mode, a resize redraws. Runs a small program of the tests' own and, where it is built, the
 // program itself.
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
+
 #include "platform/terminal/terminal_session.h"
-#include "support/pty_session.h"
 #include "support/current_directory.h"
+#include "support/pty_session.h"
 
 namespace kalendici::platform {
 namespace {
 
 ::testing::AssertionResult same_modes(const termios& found, const termios& left) {
-    const bool same = found.c_iflag == left.c_iflag && found.c_oflag == left.c_oflag &&
-                      found.c_cflag == left.c_cflag && found.c_lflag == left.c_lflag &&
-                      std::memcmp(found.c_cc, left.c_cc, sizeof found.c_cc) == 0 &&
+    const bool same = found.c_iflag == left.c_iflag && found.c_oflag == left.c_oflag && found.c_cflag == left.c_cflag &&
+                      found.c_lflag == left.c_lflag && std::memcmp(found.c_cc, left.c_cc, sizeof found.c_cc) == 0 &&
                       cfgetispeed(&found) == cfgetispeed(&left) && cfgetospeed(&found) == cfgetospeed(&left);
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hex << "modes found iflag " << found.c_iflag << " oflag "
-                                       << found.c_oflag << " cflag " << found.c_cflag << " lflag " << found.c_lflag
-                                       << ", left iflag " << left.c_iflag << " oflag " << left.c_oflag << " cflag "
-                                       << left.c_cflag << " lflag " << left.c_lflag;
+                                         << found.c_oflag << " cflag " << found.c_cflag << " lflag " << found.c_lflag
+                                         << ", left iflag " << left.c_iflag << " oflag " << left.c_oflag << " cflag "
+                                         << left.c_cflag << " lflag " << left.c_lflag;
 }
 
 bool ends_with(const std::string& text, std::string_view end) {

@@ -21,6 +21,7 @@ struct GlyphCase {
 };
 
 // The characters of the standard font and, for the codes the custom set redefines, of the set.
+// clang-format off
 constexpr GlyphCase kGlyphs[] = {
     {0x40, U'@', U'Ž'}, {0x5B, U'[', U'Š'}, {0x5C, U'\\', U'Đ'}, {0x5D, U']', U'Ć'}, {0x5E, U'^', U'Č'},
     {0x60, U'`', U'ž'}, {0x7B, U'{', U'š'}, {0x7C, U'|', U'đ'}, {0x7D, U'}', U'ć'}, {0x7E, U'~', U'č'},
@@ -38,6 +39,7 @@ constexpr GlyphCase kGlyphs[] = {
     // Control codes show their PC glyphs.
     {0x00, U' ', U' '}, {0x07, U'•', U'•'}, {0x1B, U'←', U'←'}, {0x7F, U'⌂', U'⌂'},
 };
+// clang-format on
 
 TEST(TerminalGlyphs, EachCodeShowsItsCharacterInEitherFont) {
     for (const GlyphCase& c : kGlyphs) {
@@ -78,12 +80,14 @@ TEST(TerminalGlyphs, TheLinuxConsoleIsToldByItsName) {
         const char* term;
         GlyphRepertoire repertoire;
     };
+    // clang-format off
     const TermCase cases[] = {
         {"linux", GlyphRepertoire::linux_console},       {"linux-16color", GlyphRepertoire::linux_console},
         {"linux-m1", GlyphRepertoire::linux_console},    {"screen.linux", GlyphRepertoire::linux_console},
         {"xterm-256color", GlyphRepertoire::unicode},    {"screen", GlyphRepertoire::unicode},
         {"linuxish", GlyphRepertoire::unicode},          {"", GlyphRepertoire::unicode},
     };
+    // clang-format on
     for (const TermCase& c : cases) EXPECT_EQ(glyph_repertoire_of(c.term), c.repertoire) << c.term;
 }
 
@@ -110,7 +114,8 @@ TEST(TerminalGlyphs, OnTheLinuxConsoleEveryDrawnCharacterIsInItsFonts) {
         const char32_t shown = terminal_glyph(code, custom, GlyphRepertoire::linux_console);
         EXPECT_TRUE(lat2->contains(shown) && uni2->contains(shown))
             << "U+" << std::hex << static_cast<unsigned>(shown) << " for code 0x" << int{code}
-            << (custom ? " (custom)" : "") << " missing from " << (lat2->contains(shown) ? "Uni2-VGA16" : "Lat2-Terminus16");
+            << (custom ? " (custom)" : "") << " missing from "
+            << (lat2->contains(shown) ? "Uni2-VGA16" : "Lat2-Terminus16");
     };
     // The screens draw with the custom set in force, the help with the standard font.
     for (const GlyphCase& c : kGlyphs)

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "support/emulated_terminal.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_glyphs.h"
+#include "support/emulated_terminal.h"
 
 namespace kalendici::platform {
 namespace {
@@ -94,11 +94,13 @@ struct DepthCase {
     ColourDepth depth;
 };
 
+// clang-format off
 constexpr DepthCase kDepths[] = {
     {"Direct", ColourDepth::direct},
     {"Indexed256", ColourDepth::indexed256},
     {"Ansi16", ColourDepth::ansi16},
 };
+// clang-format on
 
 class RendererAtDepth : public testing::TestWithParam<DepthCase> {};
 
@@ -125,6 +127,7 @@ struct Change {
     std::size_t byte_limit;
 };
 
+// clang-format off
 const Change kChanges[] = {
     {"one cell", [](ScreenModel& s) { s.put(0, 0, 'x', 0x4F); }, 48},
     {"one row", [](ScreenModel& s) { s.write(12, 0, std::string(kColumns, 'r'), 0x2E); }, kColumns + 64},
@@ -139,6 +142,7 @@ const Change kChanges[] = {
     {"the cursor hidden", [](ScreenModel& s) { s.set_cursor_visible(false); }, 16},
     {"the screen cleared", [](ScreenModel& s) { s.set_text_mode(); }, 0},
 };
+// clang-format on
 
 TEST_P(RendererAtDepth, ChangesAfterAFrameShowTheNewModel) {
     for (const Change& change : kChanges) {
@@ -211,6 +215,7 @@ TEST(RendererCursor, ShownWhereTheModelHasItOnlyWhileVisibleAndOnTheTerminal) {
         TerminalSize size;
         bool shown;
     };
+    // clang-format off
     const CursorCase cases[] = {
         {"visible", true, 7, 33, {}, true},
         {"in the last column", true, 24, 79, {}, true},
@@ -218,6 +223,7 @@ TEST(RendererCursor, ShownWhereTheModelHasItOnlyWhileVisibleAndOnTheTerminal) {
         {"beyond a small terminal", true, 20, 70, {10, 40}, false},
         {"past the last column", true, 3, 80, {}, false},
     };
+    // clang-format on
     for (const CursorCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenModel screen;
@@ -246,7 +252,8 @@ std::string first_stray_byte(std::string_view out) {
             if (at + 1 >= out.size() || out[at + 1] != '[') return "ESC outside a CSI at " + std::to_string(at);
             at += 2;
             while (at < out.size() && byte(at) >= 0x20 && byte(at) <= 0x3F) ++at;
-            if (at >= out.size() || byte(at) < 0x40 || byte(at) > 0x7E) return "unfinished CSI at " + std::to_string(at);
+            if (at >= out.size() || byte(at) < 0x40 || byte(at) > 0x7E)
+                return "unfinished CSI at " + std::to_string(at);
             ++at;
         } else if (lead == '\r' || (lead >= 0x20 && lead < 0x7F)) {
             ++at;
@@ -274,6 +281,7 @@ TEST(RendererContent, NamesWithControlBytesNeverReachTheTerminalAsControls) {
         const char* name;
         std::string bytes;
     };
+    // clang-format off
     const HostileName names[] = {
         {"ESC", "Ana\x1b" "c"},
         {"a CSI sequence", "\x1b[2J\x1b[31mMarko"},
@@ -283,6 +291,7 @@ TEST(RendererContent, NamesWithControlBytesNeverReachTheTerminalAsControls) {
         {"NUL and DEL", std::string("a\0b\x7f", 4)},
         {"line controls", "\x08\r\n\t\x0c\x0b"},
     };
+    // clang-format on
     for (const bool custom_font : {false, true}) {
         for (const HostileName& name : names) {
             SCOPED_TRACE(std::string(name.name) + (custom_font ? ", custom font" : ", standard font"));
@@ -315,6 +324,7 @@ TEST(RendererBytes, FewCellsAreSentAsTheirCharactersAndColours) {
         bool custom_font;
         const char* utf8;
     };
+    // clang-format off
     const ByteCase cases[] = {
         {0x7C, true, "\xC4\x91"},           // đ under the custom set
         {0x7C, false, "|"},                 // the standard vertical line
@@ -323,6 +333,7 @@ TEST(RendererBytes, FewCellsAreSentAsTheirCharactersAndColours) {
         {0x1B, false, "\xE2\x86\x90"},      // ESC from a name: U+2190
         {0x9B, false, "\xC2\xA2"},          // a C1 code from a name: CP437's cent sign
     };
+    // clang-format on
     for (const ByteCase& c : cases) {
         ScreenModel screen;
         screen.set_cursor_visible(false);

@@ -3,9 +3,8 @@
 // names and files that must not be read.
 #include "platform/terminal/terminfo.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -33,9 +32,11 @@ void put16(std::vector<std::uint8_t>& bytes, int value) {
 }
 
 // A compiled entry with these names, booleans and numbers, and no strings.
-std::vector<std::uint8_t> entry(int magic, const std::string& names, int booleans, const std::vector<std::int32_t>& numbers) {
+std::vector<std::uint8_t> entry(int magic, const std::string& names, int booleans,
+                                const std::vector<std::int32_t>& numbers) {
     std::vector<std::uint8_t> bytes;
-    for (const int value : {magic, static_cast<int>(names.size() + 1), booleans, static_cast<int>(numbers.size()), 0, 0})
+    for (const int value :
+         {magic, static_cast<int>(names.size() + 1), booleans, static_cast<int>(numbers.size()), 0, 0})
         put16(bytes, value);
     bytes.insert(bytes.end(), names.begin(), names.end());
     bytes.push_back(0);
@@ -69,7 +70,8 @@ TEST(TerminfoEntry, ItsColoursAreReadInEitherFormat) {
     negative_sizes[3] = 0xFF;
     const EntryCase cases[] = {
         {"16-bit numbers, 256 colours", entry(kMagic16, "t|test", 2, numbers_with_colours(256)), 256},
-        {"16-bit numbers, 8 colours, an odd count before them", entry(kMagic16, "t|test", 3, numbers_with_colours(8)), 8},
+        {"16-bit numbers, 8 colours, an odd count before them", entry(kMagic16, "t|test", 3, numbers_with_colours(8)),
+         8},
         {"32-bit numbers, direct colour", entry(kMagic32, "t|test", 2, numbers_with_colours(1 << 24)), 1 << 24},
         {"32-bit numbers, 88 colours", entry(kMagic32, "t|test", 1, numbers_with_colours(88)), 88},
         {"colors absent", entry(kMagic16, "t|test", 2, numbers_with_colours(-1)), std::nullopt},
@@ -89,7 +91,8 @@ TEST(TerminfoEntry, ItsColoursAreReadInEitherFormat) {
 
 void write_entry(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(TerminfoEntry, IsFoundUnderItsLetterOrItsCodeInTheFirstDirectoryThatHasIt) {
@@ -123,7 +126,8 @@ TEST(TerminfoEntry, AFileThatIsNoEntryIsNotWaitedOnOrRead) {
     fs::create_directories("terminfo/d/directory");
     write_entry("terminfo/b/big", std::vector<std::uint8_t>(40000, 0x1A));
     const std::vector<fs::path> directories = {fs::absolute("terminfo")};
-    for (const char* name : {"fifo", "directory", "big"}) EXPECT_EQ(terminfo_colours(name, directories), std::nullopt) << name;
+    for (const char* name : {"fifo", "directory", "big"})
+        EXPECT_EQ(terminfo_colours(name, directories), std::nullopt) << name;
 }
 
 // ncurses' compiler writes the entries that users have: its output must read as its source says.
