@@ -125,7 +125,7 @@ private:
 void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
     // The date format "dd.mm.yy" and numbers without decimals are the selection's own.
     toolkit::enter_screen_mode(console);
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    app::BirthdayTable table = app::BirthdayTable::open();
 
     // Date and time are read once; the screen does not follow the clock.
     const platform::LocalTime now = console.local_time();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reminder/recording_listener.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
 
@@ -14,71 +15,10 @@ namespace kalendici::reminder {
 namespace {
 
 using testing::born;
+using testing::kNobody;
+using testing::on;
 using testing::Person;
-
-constexpr std::string_view kNobody = "nitko...";
-
-platform::LocalTime on(int year, int month, int day) {
-    platform::LocalTime time;
-    time.year = year;
-    time.month = month;
-    time.day = day;
-    return time;
-}
-
-// Collects the rows and checks that events come in their order with counts that step by one.
-class RecordingListener final : public SelectionListener {
-public:
-    // Shows the first `shown_upcoming_rows` upcoming rows, as a screen of that many rows would.
-    explicit RecordingListener(std::size_t shown_upcoming_rows = SIZE_MAX)
-        : shown_upcoming_rows_(shown_upcoming_rows) {}
-
-    std::vector<std::string> today_rows;
-    std::vector<std::string> upcoming_rows;
-    SelectionCounts final_counts;
-
-    void today_counted(const SelectionCounts& counts) override {
-        EXPECT_EQ(stage_, Stage::start);
-        EXPECT_EQ(counts.KRUG, 0);
-        stage_ = Stage::today;
-        last_ = counts;
-    }
-    void today_row(std::string_view text, const SelectionCounts& counts) override {
-        EXPECT_EQ(stage_, Stage::today);
-        EXPECT_EQ(counts.KRUG, last_.KRUG + 1) << text;
-        today_rows.emplace_back(text);
-        last_ = counts;
-    }
-    void today_list_ended(const SelectionCounts& counts) override {
-        EXPECT_EQ(stage_, Stage::today);
-        EXPECT_EQ(counts.KRUG, static_cast<int>(today_rows.size()));
-        stage_ = Stage::upcoming;
-        last_ = counts;
-        last_.KRUG1 = counts.KRUG;  // the upcoming rows count on from today's
-    }
-    bool shows_upcoming_row(const SelectionCounts&) const override {
-        return upcoming_rows.size() < shown_upcoming_rows_;
-    }
-    void upcoming_row(std::string_view text, const SelectionCounts& counts) override {
-        EXPECT_EQ(stage_, Stage::upcoming);
-        EXPECT_EQ(counts.KRUG1, last_.KRUG1 + 1) << text;
-        EXPECT_EQ(counts.BRSL, last_.BRSL + (text == kNobody ? 0 : 1)) << text;
-        upcoming_rows.emplace_back(text);
-        last_ = counts;
-    }
-    void upcoming_list_ended(const SelectionCounts& counts) override {
-        EXPECT_EQ(stage_, Stage::upcoming);
-        stage_ = Stage::done;
-        final_counts = counts;
-    }
-    bool finished() const { return stage_ == Stage::done; }
-
-private:
-    enum class Stage { start, today, upcoming, done };
-    std::size_t shown_upcoming_rows_;
-    Stage stage_ = Stage::start;
-    SelectionCounts last_;
-};
+using testing::RecordingListener;
 
 struct SelectionCase {
     const char* name;
@@ -120,31 +60,50 @@ const SelectionCase kCases[] = {
      {{"Sesnaesti", born(1990, 3, 16)}, {"Sedamnaesti", born(1990, 3, 17)}},
      {std::string(kNobody)},
      {"16.03.  Sesnaesti (35)"}},
-    {"born_29_february_is_today_on_29_february", on(2024, 2, 29), 7,
+    // 29 February and the days around it, in leap and common years.
+    {"on_29_february_today_and_the_days_after_are_listed", on(2024, 2, 29), 7,
      {{"Bez datuma", 0}, {"Prijestupni", born(2000, 2, 29)}, {"Ozujak", born(1990, 3, 1)}},
      {"Prijestupni (24)"},
-     {std::string(kNobody)}},
-    {"born_29_february_is_never_upcoming_in_a_common_year", on(2023, 2, 28), 7,
-     {{"Prijestupni", born(2000, 2, 29)}, {"Ozujak", born(2000, 3, 1)}},
+     {"01.03.  Ozujak (34)"}},
+    {"born_29_february_is_upcoming_on_29_february_of_a_leap_year", on(2024, 2, 28), 7,
+     {{"Ozujak", born(2000, 3, 1)}, {"Prijestupni", born(2000, 2, 29)}},
      {std::string(kNobody)},
+     {"29.02.  Prijestupni (24)", "01.03.  Ozujak (24)"}},
+    {"born_29_february_has_the_birthday_on_28_february_of_a_common_year", on(2023, 2, 28), 7,
+     {{"Dvadesetosmi", born(1990, 2, 28)}, {"Prijestupni", born(2000, 2, 29)}, {"Ozujak", born(2000, 3, 1)}},
+     {"Prijestupni (23)", "Dvadesetosmi (33)"},
      {"01.03.  Ozujak (23)"}},
-    {"born_29_february_is_never_upcoming_in_a_leap_year", on(2024, 2, 28), 7,
-     {{"Prijestupni", born(2000, 2, 29)}, {"Ozujak", born(2000, 3, 1)}},
+    {"born_29_february_is_upcoming_on_28_february_of_a_common_year", on(2025, 2, 27), 3,
+     {{"Dvadesetosmi", born(1990, 2, 28)}, {"Prvi", born(1990, 3, 1)}, {"Prijestupni", born(1996, 2, 29)}},
      {std::string(kNobody)},
-     {"01.03.  Ozujak (24)"}},
-    {"born_29_february_is_not_today_on_1_march", on(2023, 3, 1), 7,
+     {"28.02.  Prijestupni (29)", "28.02.  Dvadesetosmi (35)", "01.03.  Prvi (35)"}},
+    {"born_29_february_is_not_today_on_1_march_of_a_common_year", on(2023, 3, 1), 7,
      {{"Prijestupni", born(2000, 2, 29)}},
      {std::string(kNobody)},
      {std::string(kNobody)}},
-    {"leap_year_window_over_february_reaches_a_day_further", on(2024, 2, 25), 7,
+    {"born_29_february_is_not_today_on_1_march_of_a_leap_year", on(2024, 3, 1), 3,
+     {{"Prijestupni", born(2000, 2, 29)}, {"Prvi", born(2000, 3, 1)}},
+     {"Prvi (24)"},
+     {std::string(kNobody)}},
+    {"leap_year_window_over_february_counts_29_february_as_a_day", on(2024, 2, 25), 7,
      {{"Cetvrti", born(1990, 3, 4)},
+      {"Drugi", born(1990, 3, 2)},
       {"Treci", born(1990, 3, 3)},
       {"Prvi", born(1990, 3, 1)},
       {"Prijestupni", born(1992, 2, 29)},
       {"Dvadesetosmi", born(1990, 2, 28)},
       {"Dvadesetsesti", born(1990, 2, 26)}},
      {std::string(kNobody)},
-     {"26.02.  Dvadesetsesti (34)", "28.02.  Dvadesetosmi (34)", "01.03.  Prvi (34)", "03.03.  Treci (34)"}},
+     {"29.02.  Prijestupni (32)", "26.02.  Dvadesetsesti (34)", "28.02.  Dvadesetosmi (34)", "01.03.  Prvi (34)",
+      "02.03.  Drugi (34)"}},
+    {"common_year_window_over_february_reaches_a_day_further", on(2025, 2, 25), 7,
+     {{"Cetvrti", born(1990, 3, 4)}, {"Treci", born(1990, 3, 3)}, {"Prijestupni", born(1992, 2, 29)}},
+     {std::string(kNobody)},
+     {"28.02.  Prijestupni (33)", "03.03.  Treci (35)"}},
+    {"window_of_28_days_in_a_common_year_lists_29_february_born_on_28_february", on(2026, 2, 20), 28,
+     {{"Prijestupni", born(2004, 2, 29)}, {"Ozujak", born(2004, 3, 19)}},
+     {std::string(kNobody)},
+     {"28.02.  Prijestupni (22)", "19.03.  Ozujak (22)"}},
     {"empty_birth_dates_are_never_listed", on(2025, 3, 10), 7,
      {{"Bez datuma", 0}, {"Ana", born(1990, 3, 11)}, {"Jos bez datuma", 0}},
      {std::string(kNobody)},

@@ -144,12 +144,17 @@ int ordering_key(std::int32_t birth_date) {
 BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
     : table_(std::move(table)), name_field_(name_field), date_field_(date_field) {}
 
-BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
+BirthdayTable BirthdayTable::open(const std::filesystem::path& directory) {
     DbfTable table = DbfTable::open(table_file(directory));
     const int name_field = bind_field(table, "IME", 'C', kNameWidth);
     const int date_field = bind_field(table, "DATUM", 'D', 8);
-    table.build_index(date_field, ordering_key_of_stored, kOrderingKeyValues);
     return BirthdayTable(std::move(table), name_field, date_field);
+}
+
+BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
+    BirthdayTable table = open(directory);
+    table.table_.build_index(table.date_field_, ordering_key_of_stored, kOrderingKeyValues);
+    return table;
 }
 
 void BirthdayTable::add(std::string_view name, std::int32_t birth_date) {

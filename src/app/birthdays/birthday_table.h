@@ -36,6 +36,8 @@ class BirthdayTable {
 public:
     // Opens the table exclusively and builds its birthday order.
     static BirthdayTable open_and_order(const std::filesystem::path& directory = ".");
+    // Opens the table without ordering it, for reading its records by number.
+    static BirthdayTable open(const std::filesystem::path& directory = ".");
 
     platform::DbfTable& table() { return table_; }
     const platform::DbfTable& table() const { return table_; }

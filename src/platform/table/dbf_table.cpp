@@ -601,6 +601,19 @@ void DbfTable::evaluate(const std::function<void()>& action, const std::function
     }
 }
 
+DbfTable::RecordArea DbfTable::records() const {
+    const State& s = table_state();
+    return {s.records.data(), s.count(), s.record_length()};
+}
+
+bool DbfTable::RecordArea::is_deleted(const char* record) { return record[0] == dbf::kDeletedFlag; }
+
+std::size_t DbfTable::field_offset(int field) const {
+    const State& s = table_state();
+    check_field(s, field);
+    return 1 + s.layout.offsets[static_cast<std::size_t>(field)];
+}
+
 std::string_view DbfTable::bytes(std::uint32_t record, int field) const {
     State& s = table_state();
     check_field(s, field);

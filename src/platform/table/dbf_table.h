@@ -103,6 +103,20 @@ public:
     // the condition; afterwards the table is at end-of-file.
     void evaluate(const std::function<void()>& action, const std::function<bool()>& condition);
 
+    // The counted records in file order as stored, each record_length bytes, its deletion flag
+    // first: for a pass over every record without a call per record. Valid until the table
+    // next changes.
+    struct RecordArea {
+        const char* first = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t record_length = 0;
+
+        static bool is_deleted(const char* record);
+    };
+    RecordArea records() const;
+    // Where a field's stored bytes begin within a record.
+    std::size_t field_offset(int field) const;
+
     // Field access. The stored bytes of a field, and a date field as a Julian day number (0 when
     // it does not hold a valid YYYYMMDD). Record numbers are 1-based; the current-record forms
     // answer the blank record at end-of-file.

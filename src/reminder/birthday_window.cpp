@@ -1,0 +1,88 @@
+#include "reminder/birthday_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace kalendici::reminder {
+
+namespace {
+
+using platform::CivilDate;
+
+// The day on which someone born on that day and month has the birthday in `year`.
+CivilDate birthday_in(int year, int month, int day) {
+    if (month == 2 && day == 29 && !platform::is_leap_year(year)) return {year, 2, 28};
+    return {year, month, day};
+}
+
+std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.year, date.month, date.day); }
+
+// The window's days by stored month and day: the stored digits' low halves give a month and
+// a day (clamped into the table, so that any bytes index it), and the entry there is the
+// place of that day in the window's list, or kOutside.
+constexpr int kMonthRows = 16;
+constexpr int kDayColumns = 32;
+constexpr std::uint8_t kOutside = 0xFF;
+using WindowPlaces = std::array<std::uint8_t, kMonthRows * kDayColumns>;
+
+int table_index(int month, int day) { return month * kDayColumns + day; }
+
+// Whether the eight stored bytes are a valid date "YYYYMMDD" whose month and day the window
+// table already found to be a day of a leap year.
+bool valid_stored_date(const char* stored) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, stored, sizeof word);
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    constexpr std::uint64_t kSixes = 0x0606060606060606;
+    // A digit is 0x30..0x39: its high half is 3, and stays 3 when 6 is added (in any byte order).
+    if ((word & kHighHalves) != kZeros || ((word + kSixes) & kHighHalves) != kZeros) return false;
+    const int year = (stored[0] - '0') * 1000 + (stored[1] - '0') * 100 + (stored[2] - '0') * 10 + (stored[3] - '0');
+    if (year == 0) return false;
+    return stored[4] != '0' || stored[5] != '2' || stored[6] != '2' || stored[7] != '9' || platform::is_leap_year(year);
+}
+
+int low_half(char c) { return static_cast<unsigned char>(c) & 0x0F; }
+
+}  // namespace
+
+std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, const CivilDate& today, int whole_days) {
+    // Every day and month of a leap year whose next birthday lies in the window.
+    constexpr int kLeapYear = 2000;
+    const std::int32_t today_number = julian(today);
+    std::vector<WindowDay> days;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= platform::days_in_month(kLeapYear, month); ++day) {
+            CivilDate next = birthday_in(today.year, month, day);
+            if (julian(next) < today_number) next = birthday_in(today.year + 1, month, day);
+            const int after = static_cast<int>(julian(next) - today_number);
+            if (after != 0 && after >= whole_days) continue;
+            days.push_back({month, day, app::ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
+        }
+    }
+    std::stable_sort(days.begin(), days.end(), [](const WindowDay& a, const WindowDay& b) { return a.key < b.key; });
+
+    WindowPlaces places;
+    places.fill(kOutside);
+    for (std::size_t place = 0; place < days.size(); ++place)
+        places[static_cast<std::size_t>(table_index(days[place].month, days[place].day))] =
+            static_cast<std::uint8_t>(place);
+
+    // The one pass: a record is looked at further only when its day and month are in the window.
+    const platform::DbfTable::RecordArea area = table.table().records();
+    const std::size_t date_offset = table.table().field_offset(table.date_field());
+    const char* record = area.first;
+    for (std::uint32_t number = 1; number <= area.count; ++number, record += area.record_length) {
+        const char* stored = record + date_offset;
+        const int month = std::min(low_half(stored[4]) * 10 + low_half(stored[5]), kMonthRows - 1);
+        const int day = std::min(low_half(stored[6]) * 10 + low_half(stored[7]), kDayColumns - 1);
+        const std::uint8_t place = places[static_cast<std::size_t>(table_index(month, day))];
+        if (place == kOutside) continue;
+        if (platform::DbfTable::RecordArea::is_deleted(record) || !valid_stored_date(stored)) continue;
+        days[place].records.push_back(number);
+    }
+    return days;
+}
+
+}  // namespace kalendici::reminder
