@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/local_clock.h"
+
 namespace kalendici::platform {
 
 // A refusal or failure of the engine; the message names the file and the fault.
@@ -41,8 +43,10 @@ public:
     // one of its fields.
     using KeyOfStored = int (*)(std::string_view stored);
 
-    // Writes an empty table with these fields; refuses to overwrite an existing file.
-    static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields);
+    // Writes an empty table with these fields; refuses to overwrite an existing file. The
+    // clock gives the header's last-update date, here and on every change of an opened table.
+    static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields,
+                       LocalClock clock = current_local_time);
     // Opens exclusively for reading and writing, validates, reads the whole file. Until an index
     // is built the order is the record order.
     // - Exclusive: an flock() lock and an fcntl() write lock; a file that another program holds
@@ -57,7 +61,7 @@ public:
     //   date are taken as they are and kept.
     // - Records marked deleted when the order is built are left out of it (the next pack
     //   removes them), as other dBASE programs hide them.
-    static DbfTable open(const std::filesystem::path& file);
+    static DbfTable open(const std::filesystem::path& file, LocalClock clock = current_local_time);
 
     DbfTable(DbfTable&& other) noexcept;
     DbfTable& operator=(DbfTable&& other) noexcept;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +43,10 @@ constexpr int kName = 0;
 constexpr int kBorn = 1;
 constexpr int kScore = 2;
 
+// The clocks of the tests: a day that is not today, so a date taken from the system clock shows.
+LocalTime on_4_march_1999() { return {1999, 3, 4, 4, 23, 59, 59}; }
+LocalTime on_1_january_2031() { return {2031, 1, 1, 3, 0, 0, 0}; }
+
 std::string name_at(const DbfTable& table) { return std::string(table.bytes(kName)); }
 
 std::string padded(std::string text, std::size_t width = 10) {
@@ -69,7 +72,7 @@ std::vector<std::string> walk(DbfTable& table) {
 
 class TableTest : public ::testing::Test {
 protected:
-    void SetUp() override { DbfTable::create(file_, kFields); }
+    void SetUp() override { DbfTable::create(file_, kFields, on_4_march_1999); }
 
     // A table holding these names, closed again.
     void fill(std::initializer_list<const char*> names) {
@@ -85,12 +88,9 @@ TEST_F(TableTest, CreateWritesTheDbaseIIILayout) {
     const std::string b = read_bytes(file_);
     ASSERT_EQ(b.size(), kHeaderLength + 1);
     EXPECT_EQ(b[0], '\x03');
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    EXPECT_EQ(static_cast<unsigned char>(b[1]), local.tm_year);  // the year less 1900
-    EXPECT_EQ(b[2], local.tm_mon + 1);
-    EXPECT_EQ(b[3], local.tm_mday);
+    EXPECT_EQ(static_cast<unsigned char>(b[1]), 99);  // the year less 1900
+    EXPECT_EQ(b[2], 3);
+    EXPECT_EQ(b[3], 4);
     EXPECT_EQ(little_endian(b, 4, 4), 0u);
     EXPECT_EQ(little_endian(b, 8, 2), kHeaderLength);
     EXPECT_EQ(little_endian(b, 10, 2), kRecordLength);
@@ -108,6 +108,31 @@ TEST_F(TableTest, CreateWritesTheDbaseIIILayout) {
     }
     EXPECT_EQ(b[kHeaderLength - 1], '\x0D');
     EXPECT_EQ(b[kHeaderLength], '\x1A');
+}
+
+TEST_F(TableTest, EveryChangeDatesTheHeaderByTheTableClock) {
+    const auto header_date = [&] { return read_bytes(file_).substr(1, 3); };
+    const std::string new_year_2031 = {'\x83', '\x01', '\x01'};  // 131 = 2031 - 1900
+    {
+        DbfTable table = DbfTable::open(file_, on_1_january_2031);
+        add(table, "A");
+        EXPECT_EQ(header_date(), new_year_2031) << "append";
+    }
+    {
+        DbfTable table = DbfTable::open(file_, on_4_march_1999);
+        table.go_top();
+        table.replace({kName, std::string("B")});
+        EXPECT_EQ(header_date(), std::string("\x63\x03\x04")) << "replace";
+    }
+    {
+        DbfTable table = DbfTable::open(file_, on_1_january_2031);
+        table.go_top();
+        table.mark_deleted();
+        EXPECT_EQ(header_date(), new_year_2031) << "mark deleted";
+    }
+    DbfTable table = DbfTable::open(file_, on_4_march_1999);
+    table.pack();
+    EXPECT_EQ(header_date(), std::string("\x63\x03\x04")) << "pack";
 }
 
 TEST_F(TableTest, CreateNeverReplacesAFile) {

@@ -1,0 +1,51 @@
+// The record area of a table in memory: grows like a vector, but is not cleared before the file
+// is read into it. A large table is mapped from the file instead of read: its pages come straight
+// from the page cache, copied only where the program changes them, so opening costs no clearing
+// and no copy. A large area that must be allocated is asked for in huge pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace kalendici::platform {
+
+class RecordBuffer {
+public:
+    static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
+    void allocate(std::size_t size);
+    // The file's bytes from `offset` on, mapped privately; false when the system refuses, and
+    // the caller reads them instead.
+    bool map_file(int fd, std::uint64_t offset, std::size_t size);
+    void append(const char* bytes, std::size_t count);
+    // Writable access: a mapped area becomes writable (and copied page by page as it changes).
+    char* data();
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    class Mapping {
+    public:
+        Mapping() = default;
+        Mapping(void* base, std::size_t length) : base_(base), length_(length) {}
+        Mapping(Mapping&& other) noexcept { *this = std::move(other); }
+        Mapping& operator=(Mapping&& other) noexcept;
+        ~Mapping() { reset(); }
+        void reset();
+        void make_writable();
+
+    private:
+        void* base_ = nullptr;
+        std::size_t length_ = 0;
+        bool writable_ = false;
+    };
+
+    std::unique_ptr<char[]> heap_;
+    Mapping mapping_;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace kalendici::platform

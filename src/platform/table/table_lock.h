@@ -1,0 +1,13 @@
+// Opening a table's file under the locks that keep other programs out while we hold it.
+#pragma once
+
+#include "platform/table/table_state.h"
+
+namespace kalendici::platform::table_engine {
+
+// Opens s.path read-write and locks it; sets s.fd and s.file_size. A file that another
+// program replaced between our open and our lock (a pack renames a new file over the old one)
+// is opened again, so that the lock is always on the file that the name now stands for.
+void open_locked(State& s);
+
+}  // namespace kalendici::platform::table_engine
