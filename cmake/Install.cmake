@@ -8,8 +8,19 @@ if(TARGET kalendic-gui)
   install(TARGETS kalendic-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# Manual pages and changelogs are installed compressed, without a time stamp in the header so
-# that the same source gives the same bytes.
+set(installed_dir ${CMAKE_BINARY_DIR}/installed)
+file(MAKE_DIRECTORY ${installed_dir})
+
+# At a graphical login the autostart entry runs the wrapper, which starts the window only for
+# a user who keeps a table.
+set(KALENDICI_AUTOSTART_DIR ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/autostart)
+configure_file(packaging/kalendici-autostart.in ${installed_dir}/kalendici-autostart @ONLY)
+install(PROGRAMS ${installed_dir}/kalendici-autostart DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kalendici)
+configure_file(packaging/kalendici.desktop.in ${installed_dir}/kalendici.desktop @ONLY)
+install(FILES ${installed_dir}/kalendici.desktop DESTINATION ${KALENDICI_AUTOSTART_DIR})
+
+# The manual page and the packaged changelog are installed compressed, without a time stamp in
+# the header, so that the same source gives the same bytes.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 function(kalendici_compressed_file source output)
   add_custom_command(OUTPUT ${output}
@@ -18,9 +29,14 @@ function(kalendici_compressed_file source output)
     VERBATIM)
 endfunction()
 
-set(installed_dir ${CMAKE_BINARY_DIR}/installed)
-file(MAKE_DIRECTORY ${installed_dir})
-kalendici_compressed_file(${PROJECT_SOURCE_DIR}/doc/kalendic.1 ${installed_dir}/kalendic.1.gz)
-add_custom_target(kalendici_installed_files ALL DEPENDS ${installed_dir}/kalendic.1.gz)
+# The manual page names the installed paths of the autostart entry.
+configure_file(doc/kalendic.1 ${installed_dir}/kalendic.1 @ONLY)
+kalendici_compressed_file(${installed_dir}/kalendic.1 ${installed_dir}/kalendic.1.gz)
+add_custom_target(kalendici_manual_page ALL DEPENDS ${installed_dir}/kalendic.1.gz)
 install(FILES ${installed_dir}/kalendic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(TARGET kalendic-gui)
+  # The window program's page is the program's own.
+  file(CREATE_LINK kalendic.1.gz ${installed_dir}/kalendic-gui.1.gz SYMBOLIC)
+  install(FILES ${installed_dir}/kalendic-gui.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds Kalendici with every test and runs them all: the test suite (warnings are errors), the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a
-# bounded time each.
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package built,
+# installed, run and purged, and the fuzz targets for a bounded time each.
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/require-packages.sh"
@@ -27,6 +27,8 @@ echo "== Test suite"
 run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALENDICI_BENCHMARKS=ON -DKALENDICI_STATIC_PROGRAM=ON
 echo "== Test suite with sanitizers"
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DKALENDICI_SANITIZE=ON
+echo "== Debian package"
+sh "$source_dir/scripts/test-package.sh"
 if [ -x "$source_dir/fuzz/run.sh" ]; then
     echo "== Fuzz targets"
     "$source_dir/fuzz/run.sh" 30
