@@ -136,9 +136,33 @@ FieldEditor::Move FieldEditor::edit(Field& field, int& ending_key) {
         text[index] = character;
     };
 
+    // Writes a character at the position and moves on; false when it filled the last one.
+    const auto type = [&](int code) {
+        const char character = static_cast<char>(code);
+        if (insert_mode_)
+            insert_at(position, character);
+        else
+            text[position] = character;
+        show(field);
+        const std::size_t after = rules.editable_from(position + 1);
+        if (after == std::string::npos) return false;
+        position = after;
+        return true;
+    };
+    // Pasted text fills this field and nothing else: once it reaches the last position, the
+    // rest of it is dropped, and only a typed key moves on.
+    bool filled_by_paste = false;
+
     while (true) {
         console_.screen().move_cursor(field.row, field.column + static_cast<int>(position));
-        ending_key = console_.wait_key(0);
+        const int code = console_.wait_key_or_paste(0);
+        if (key::is_pasted(code)) {
+            const int character = key::pasted_character(code);
+            if (!filled_by_paste && rules.accepts(position, character)) filled_by_paste = !type(character);
+            continue;
+        }
+        filled_by_paste = false;
+        ending_key = code;
         switch (ending_key) {
             case key::kEnter: return Move::next_or_end;
             case key::kDown:
@@ -176,16 +200,8 @@ FieldEditor::Move FieldEditor::edit(Field& field, int& ending_key) {
             case key::kDelete: delete_at(position); break;
             default: {
                 if (!rules.accepts(position, ending_key)) continue;
-                const char character = static_cast<char>(ending_key);
-                if (insert_mode_)
-                    insert_at(position, character);
-                else
-                    text[position] = character;
-                show(field);
                 // Typing into the last position goes on as Enter does.
-                const std::size_t after = rules.editable_from(position + 1);
-                if (after == std::string::npos) return Move::next_or_end;
-                position = after;
+                if (!type(ending_key)) return Move::next_or_end;
                 continue;
             }
         }

@@ -61,6 +61,11 @@ std::vector<int> typed(std::string_view text) {
     for (const unsigned char byte : text) keys.push_back(byte);
     return keys;
 }
+std::vector<int> pasted(std::string_view text) {
+    std::vector<int> keys;
+    for (const unsigned char byte : text) keys.push_back(key::pasted(byte));
+    return keys;
+}
 std::vector<int> operator+(std::vector<int> left, const std::vector<int>& right) {
     left.insert(left.end(), right.begin(), right.end());
     return left;
@@ -119,6 +124,14 @@ const EditCase kEditCases[] = {
      std::vector{2, 11, 0x7F} + typed("a") + std::vector{key::kEscape}, "a    ", "  .  .  ", key::kEscape},
     {"the 7-bit Croatian letters and bytes above 0x7F are typed like others", "     ", "  .  .  ",
      typed("{}\x84") + std::vector{key::kEscape}, "{}\x84  ", "  .  .  ", key::kEscape},
+    {"a paste fills the field and stops at its end; the rest is dropped", "     ", "  .  .  ",
+     pasted("Abcdefg12") + std::vector{key::kEscape}, "Abcde", "  .  .  ", key::kEscape},
+    {"after a paste the typed keys keep their meaning", "     ", "  .  .  ",
+     pasted("Abcdefg") + typed("X1") + std::vector{key::kEscape}, "AbcdX", "1 .  .  ", key::kEscape},
+    {"a paste is text only: its digits, blanks and dots never end the date", "     ", "  .  .  ",
+     std::vector{key::kEnter} + pasted("12.05.1980. x") + typed("9"), "     ", "12.05.19", '9'},
+    {"a paste that lies in the buffer when the edit ends is dropped", "     ", "  .  .  ",
+     typed("a") + std::vector{key::kEscape} + pasted("bc"), "a    ", "  .  .  ", key::kEscape},
 };
 
 class FieldEditorEdits : public ::testing::TestWithParam<EditCase> {};

@@ -13,15 +13,19 @@ constexpr std::string_view kLineEnd = "\n";
 
 }  // namespace
 
-int Console::wait_key(std::optional<double> seconds) {
+int Console::wait_key(std::optional<double> seconds) { return next_key(seconds, false); }
+
+int Console::wait_key_or_paste(std::optional<double> seconds) { return next_key(seconds, true); }
+
+int Console::next_key(std::optional<double> seconds, bool take_paste) {
     collect_pending_input();
-    if (type_ahead_.empty() && seconds) {
+    if (!key_ready(take_paste) && seconds) {
         present();
         notify_wait_observers();
         std::optional<Clock::time_point> deadline;
         if (*seconds > 0)
             deadline = now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*seconds));
-        while (type_ahead_.empty()) {
+        while (!key_ready(take_paste)) {
             if (deadline && now() >= *deadline) break;
             if (input_closed_) {
                 if (!deadline) throw InputClosed();
@@ -31,7 +35,7 @@ int Console::wait_key(std::optional<double> seconds) {
             if (!read_input(deadline, type_ahead_)) input_closed_ = true;
         }
     }
-    if (type_ahead_.empty()) return key::kNone;
+    if (!key_ready(take_paste)) return key::kNone;
     last_key_ = type_ahead_.front();
     type_ahead_.pop_front();
     return last_key_;
@@ -39,7 +43,13 @@ int Console::wait_key(std::optional<double> seconds) {
 
 int Console::peek_key() {
     collect_pending_input();
-    return type_ahead_.empty() ? key::kNone : type_ahead_.front();
+    return key_ready(false) ? type_ahead_.front() : key::kNone;
+}
+
+bool Console::key_ready(bool take_paste) {
+    if (!take_paste)
+        while (!type_ahead_.empty() && key::is_pasted(type_ahead_.front())) type_ahead_.pop_front();
+    return !type_ahead_.empty();
 }
 
 void Console::clear_keys() {

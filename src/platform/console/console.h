@@ -35,7 +35,11 @@ public:
 
     // Waits for a key: seconds > 0 at most that long, seconds <= 0 for ever, no argument no
     // wait at all. Answers the key code, 0 when none came. The frame is shown first.
+    // Pasted characters are passed over: outside a field a paste does nothing.
     int wait_key(std::optional<double> seconds = std::nullopt);
+    // As wait_key, but a pasted character is answered too, marked by key::kPastedBit: for the
+    // field editor, the one place where pasted text may go.
+    int wait_key_or_paste(std::optional<double> seconds = std::nullopt);
     // The next key of the type-ahead buffer, left in it; 0 when none is waiting.
     int peek_key();
     void clear_keys();
@@ -79,6 +83,10 @@ protected:
     virtual void write_plain(std::string_view line_end, std::string_view text) = 0;
 
 private:
+    int next_key(std::optional<double> seconds, bool take_paste);
+    // Whether a key is at the front of the buffer, after the pasted characters there are dropped
+    // unless `take_paste`.
+    bool key_ready(bool take_paste);
     void notify_wait_observers();
     // Moves whatever input is already there into the buffer, without waiting.
     void collect_pending_input();

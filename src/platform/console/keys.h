@@ -23,6 +23,13 @@ inline constexpr int kEscape = 27;
 // A key the keyboard reports that has no code of its own (F1, Alt+x, Shift+Tab, a character
 // code page 437 lacks): outside every range the screens act on, so it only ends a wait.
 inline constexpr int kUnlisted = 0x100;
+
+// A character that came from a paste, not from the keyboard, carries this bit: pasted text is
+// text for the field being edited and never a command.
+inline constexpr int kPastedBit = 0x10000;
+constexpr int pasted(int character) { return character | kPastedBit; }
+constexpr bool is_pasted(int code) { return (code & kPastedBit) != 0; }
+constexpr int pasted_character(int code) { return code & ~kPastedBit; }
 }  // namespace key
 
 }  // namespace kalendici::platform

@@ -107,9 +107,9 @@ void KeyDecoder::ground_byte(std::uint8_t byte, std::deque<int>& keys) {
     } else if (byte >= 0x80) {
         start_utf8(byte, false);
     } else if (pasting_) {
-        // Pasted text arrives as typed characters; its line ends, tabs and other control bytes
-        // are dropped so that a paste can never act as a key.
-        if (byte >= 0x20 && byte != 0x7F) keys.push_back(byte);
+        // Pasted text arrives as characters marked as pasted; its line ends, tabs and other
+        // control bytes are dropped so that a paste can never act as a key.
+        if (byte >= 0x20 && byte != 0x7F) keys.push_back(key::pasted(byte));
     } else if (byte == 0x7F || byte == 0x08) {
         keys.push_back(key::kBackspace);
     } else if (byte == '\r' || byte == '\n') {
@@ -196,7 +196,8 @@ void KeyDecoder::utf8_byte(std::uint8_t byte, std::deque<int>& keys) {
     const bool overlong = (utf8_length_ == 3 && code_point_ < 0x800) || (utf8_length_ == 4 && code_point_ < 0x10000);
     const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
     if (drop_character_ || overlong || surrogate || code_point_ > 0x10FFFF) return;
-    if (const std::optional<int> typed = key_for_typed_character(code_point_)) keys.push_back(*typed);
+    if (const std::optional<int> typed = key_for_typed_character(code_point_))
+        keys.push_back(pasting_ ? key::pasted(*typed) : *typed);
 }
 
 void KeyDecoder::finish_sequence(char introducer, char final_byte, std::deque<int>& keys) {

@@ -63,11 +63,13 @@ const DecoderCase kCases[] = {
     {"a sequence cut short by Esc", "\x1b[1\x1b[B", {key::kDown}},
     {"an unfinished CSI", "\x1b[12", {}},
     {"an unfinished SS3", "\x1bO", {}},
-    // Bracketed paste: a pasted name arrives as typed characters, without its control bytes.
+    // Bracketed paste: a pasted name arrives as characters marked as pasted, without its
+    // control bytes.
     {"a paste", "\x1b[200~Ana Mari\xc4\x87\r\n\t\x03\x1b[201~",
-     {'A', 'n', 'a', ' ', 'M', 'a', 'r', 'i', 0x7D}},
-    {"sequences inside a paste", "\x1b[200~a\x1b[Ab\x1b\x1b[201~", {'a', 'b'}},
-    {"keys after a paste", "\x1b[200~x\x1b[201~\x1b[A\r", {'x', key::kUp, key::kEnter}},
+     {key::pasted('A'), key::pasted('n'), key::pasted('a'), key::pasted(' '), key::pasted('M'), key::pasted('a'),
+      key::pasted('r'), key::pasted('i'), key::pasted(0x7D)}},
+    {"sequences inside a paste", "\x1b[200~a\x1b[Ab\x1b\x1b[201~", {key::pasted('a'), key::pasted('b')}},
+    {"keys after a paste", "\x1b[200~x\x1b[201~\x1b[A\rx", {key::pasted('x'), key::kUp, key::kEnter, 'x'}},
     // UTF-8 typed text.
     {"the Croatian letters", "\xc5\xbd\xc5\xa0\xc4\x90\xc4\x86\xc4\x8c\xc5\xbe\xc5\xa1\xc4\x91\xc4\x87\xc4\x8d",
      {0x40, 0x5B, 0x5C, 0x5D, 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E}},
