@@ -8,6 +8,7 @@
 #include "app/parameter.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
+#include "platform/base/standard_descriptors.h"
 #include "platform/console/input_closed.h"
 #include "platform/console/video_kit.h"
 #include "platform/pixel/png_snapshots.h"
@@ -45,24 +46,36 @@ bool machine_passes_checks(platform::Console& console) {
 
 int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool on_terminal) {
     if (!machine_passes_checks(console)) return 0;
-    ensure_table();
     const std::string UPITNIK = arguments.empty() ? std::string() : arguments.front();
     const Choice choice = read_parameter(UPITNIK);
+    // The first run makes the table, whatever the parameter.
     switch (choice.mode) {
         case Mode::entry:
+            ensure_table();
             if (!on_terminal) {
                 std::cerr << kEntryNeedsTerminal << '\n';
                 return 2;
             }
             entry::UNOS(console);
             break;
-        case Mode::help: help::HELP(console); break;
-        case Mode::reminder: reminder::show_reminder(console, choice.BRDANA); break;
+        case Mode::help:
+            // The help needs no table: one that cannot be made does not keep it back.
+            try {
+                ensure_table();
+            } catch (const std::exception&) {
+            }
+            help::HELP(console);
+            break;
+        case Mode::reminder:
+            ensure_table();
+            reminder::show_reminder(console, choice.BRDANA);
+            break;
     }
     return 0;
 }
 
 int run_program(const CommandLine& command_line) {
+    platform::open_closed_standard_descriptors();
     // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
     std::signal(SIGINT, SIG_IGN);
     std::string engine_error;

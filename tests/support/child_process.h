@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/write_all.h"
+
 namespace kalendici::testing {
 
 struct ChildOutcome {
@@ -28,13 +30,8 @@ inline std::string read_all(int fd) {
     }
     return text;
 }
-inline void write_all(int fd, const std::string& text) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
+// A child whose report does not reach the parent ends with this code instead of its own.
+inline constexpr int kReportLost = 98;
 }  // namespace child_detail
 
 // Runs `body` in a child; its return value is the exit code, its text the output.
@@ -51,8 +48,7 @@ inline ChildOutcome run_in_child(const std::function<int(std::string& report)>& 
         } catch (const std::exception& e) {
             report += e.what();
         }
-        child_detail::write_all(pipe_fds[1], report);
-        ::_exit(code);
+        ::_exit(platform::write_all(pipe_fds[1], report) == 0 ? code : child_detail::kReportLost);
     }
     ::close(pipe_fds[1]);
     ChildOutcome outcome;
@@ -81,7 +77,7 @@ public:
                 held = hold();
             } catch (...) {
             }
-            child_detail::write_all(ready[1], held ? "1" : "0");
+            if (platform::write_all(ready[1], held ? "1" : "0") != 0) ::_exit(child_detail::kReportLost);
             ::close(ready[1]);
             char byte;
             while (::read(release[0], &byte, 1) < 0 && errno == EINTR) {

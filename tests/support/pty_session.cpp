@@ -32,7 +32,8 @@ struct Event {
 
 void report(int fd, EventKind kind, int value) {
     const Event event{kind, value};
-    write_all(fd, {reinterpret_cast<const char*>(&event), sizeof event});
+    // The keeper has nobody to tell when its own report is lost; the test then times out.
+    [[maybe_unused]] const int error = write_all(fd, {reinterpret_cast<const char*>(&event), sizeof event});
 }
 
 // The keeper plays the shell: it leads the session that owns the terminal, starts the program

@@ -6,7 +6,8 @@
 
 namespace kalendici::platform {
 
-// False when the descriptor refused the rest (a closed terminal, a full disk).
-bool write_all(int fd, std::string_view bytes);
+// Answers 0 when every byte was written, else the errno value of the write that refused the
+// rest (a closed terminal, a full disk). A caller that lets a failure pass says why.
+[[nodiscard]] int write_all(int fd, std::string_view bytes);
 
 }  // namespace kalendici::platform

@@ -3,11 +3,18 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "platform/base/write_all.h"
 #include "platform/console/cp437.h"
 
 namespace kalendici::platform {
+
+namespace {
+
+constexpr std::string_view kOutputFailed = "standard output cannot be written";
+
+}  // namespace
 
 bool locale_names_utf8(std::string_view locale) {
     // "language_territory.codeset@modifier": the codeset is UTF-8 however it is spelt ("UTF-8",
@@ -38,7 +45,12 @@ void write_plain_text(int fd, bool utf8, std::string_view line_end, std::string_
         bytes += cp437_to_utf8(text);
     else
         bytes += text;
-    write_all(fd, bytes);
+    write_output(fd, bytes);
+}
+
+void write_output(int fd, std::string_view bytes) {
+    if (const int error = write_all(fd, bytes); error != 0)
+        throw std::system_error(error, std::generic_category(), std::string(kOutputFailed));
 }
 
 }  // namespace kalendici::platform

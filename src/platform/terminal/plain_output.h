@@ -13,7 +13,10 @@ bool locale_uses_utf8();
 // Whether a locale name ("hr_HR.UTF-8", "C.utf8") names UTF-8 as its character set.
 bool locale_names_utf8(std::string_view locale);
 
-// The line end as given, then the text.
+// The line end as given, then the text. Throws std::system_error when the output takes it not
+// whole: text the user asked for and did not get is a failure of the run.
 void write_plain_text(int fd, bool utf8, std::string_view line_end, std::string_view text);
+// Writes the bytes whole, or throws std::system_error as write_plain_text does.
+void write_output(int fd, std::string_view bytes);
 
 }  // namespace kalendici::platform

@@ -1,7 +1,6 @@
 #include "platform/terminal/snapshot_console.h"
 
 #include "platform/base/local_clock.h"
-#include "platform/base/write_all.h"
 #include "platform/terminal/plain_output.h"
 #include "platform/terminal/screen_text.h"
 
@@ -9,7 +8,7 @@ namespace kalendici::platform {
 
 SnapshotConsole::SnapshotConsole(int output_fd)
     : output_fd_(output_fd), plain_utf8_(locale_uses_utf8()), start_(Clock::now()), clock_(start_) {
-    add_wait_observer([fd = output_fd_](const ScreenModel& screen) { write_all(fd, screen_text(screen)); });
+    add_wait_observer([fd = output_fd_](const ScreenModel& screen) { write_output(fd, screen_text(screen)); });
 }
 
 LocalTime SnapshotConsole::local_time() { return current_local_time(); }

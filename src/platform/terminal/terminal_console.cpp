@@ -54,7 +54,9 @@ void TerminalConsole::enter_screen() {
 
 void TerminalConsole::draw(const ScreenModel& screen) {
     const std::string frame = renderer_.render(screen, session_.size());
-    if (!frame.empty()) write_all(kOutput, frame);
+    if (frame.empty()) return;
+    // A terminal that takes no more output has gone away; its input closing ends the run.
+    [[maybe_unused]] const int error = write_all(kOutput, frame);
 }
 
 void TerminalConsole::redraw_if_requested() {
@@ -115,7 +117,10 @@ void TerminalConsole::sleep_until(Clock::time_point when) {
     }
 }
 
-void TerminalConsole::sound(double, std::chrono::microseconds) { write_all(kOutput, kBell); }
+void TerminalConsole::sound(double, std::chrono::microseconds) {
+    // A bell the terminal does not take is a tone not heard, as on a PC without a speaker.
+    [[maybe_unused]] const int error = write_all(kOutput, kBell);
+}
 
 void TerminalConsole::write_plain(std::string_view line_end, std::string_view text) {
     // Plain lines belong on the main screen, in the modes the terminal was found in.

@@ -53,13 +53,14 @@ std::array<SavedHandler, kEndingSignals.size() + 3> saved_handlers{};
 void give_back() {
     if (!state.entered) return;
     state.entered = 0;
-    write_all(state.output_fd, kLeaveScreen);
+    // Called from the signal handlers too; a terminal that takes nothing more is gone.
+    [[maybe_unused]] const int error = write_all(state.output_fd, kLeaveScreen);
     tcsetattr(state.input_fd, TCSADRAIN, &state.found);
 }
 
 void take() {
     tcsetattr(state.input_fd, TCSADRAIN, &state.raw);
-    write_all(state.output_fd, kEnterScreen);
+    [[maybe_unused]] const int error = write_all(state.output_fd, kEnterScreen);
     state.entered = 1;
 }
 

@@ -1,0 +1,84 @@
+// The built program on unusual standard streams, as schedulers, service managers and shells
+// start it: output that cannot be written is a failure with a message, a closed stream never
+// lets the table take its place, and the help is shown with no usable table at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entry/people_on_disk.h"
+#include "support/birthday_file.h"
+#include "support/current_directory.h"
+#include "support/peer_programs.h"
+#include "support/table_files.h"
+
+namespace kalendici::app {
+namespace {
+
+using testing::CommandResult;
+using testing::run_command;
+
+const std::string kProgram = std::string("'") + KALENDICI_PROGRAM + "'";
+constexpr std::string_view kHelpTitle = "K a l e n d i c i  V1.1";
+
+const std::vector<testing::Person> kPeople = {
+    {"Marko Kovac", testing::born(1975, 3, 14)},
+    {"Iva Babic", testing::born(1990, 8, 2)},
+};
+const std::vector<entry::Person> kPeopleOnDisk = {{"Marko Kovac", "1975-03-14"}, {"Iva Babic", "1990-08-02"}};
+
+// Runs the program with `arguments` and the shell's `redirections`; the result's output is what
+// it wrote on standard error (and on standard output where that is not redirected).
+CommandResult run_kalendic(const std::string& arguments, const std::string& redirections) {
+    return run_command("(" + kProgram + " " + arguments + " " + redirections + ")");
+}
+
+TEST(StandardStreams, OutputThatCannotBeWrittenIsAFailureWithAMessage) {
+    const kalendici::testing::InScratchDirectory directory;
+    testing::write_birthday_table(kPeople);
+    for (const std::string arguments : {"", "'/?'", "12"}) {
+        SCOPED_TRACE(arguments);
+        const CommandResult result = run_kalendic(arguments, "> /dev/full");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output.rfind("kalendic: ", 0), 0u) << result.output;
+        EXPECT_NE(result.output.find("No space left on device"), std::string::npos) << result.output;
+    }
+}
+
+TEST(StandardStreams, AClosedStreamNeverBecomesTheTable) {
+    const kalendici::testing::InScratchDirectory directory;
+    testing::write_birthday_table(kPeople);
+    const std::string table_before = kalendici::testing::read_bytes("Kalendic.dbf");
+    for (const std::string redirections : {">&-", "<&- >&- 2>&-", "<&-", "2>&-"}) {
+        SCOPED_TRACE(redirections);
+        EXPECT_EQ(run_kalendic("", redirections).status, 0);
+        EXPECT_EQ(run_kalendic("'/?'", redirections).status, 0);
+        EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
+        EXPECT_EQ(entry::people_on_disk(), kPeopleOnDisk);
+    }
+}
+
+TEST(StandardStreams, TheHelpNeedsNoTable) {
+    struct TableCase {
+        const char* what;
+        void (*make)();
+    };
+    const TableCase cases[] = {
+        {"a directory where the table would be made", [] { std::filesystem::create_directory("Kalendic.dbf"); }},
+        {"a file that is no dBASE table", [] { kalendici::testing::write_bytes("Kalendic.dbf", "no table here"); }},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kalendici::testing::InScratchDirectory directory;
+        c.make();
+        const CommandResult help = run_kalendic("'/?'", "2>/dev/null");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.output.find(kHelpTitle), std::string::npos) << help.output;
+        // The modes that show people still refuse it.
+        EXPECT_EQ(run_kalendic("", "").status, 1);
+    }
+}
+
+}  // namespace
+}  // namespace kalendici::app
