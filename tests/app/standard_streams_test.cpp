@@ -80,5 +80,29 @@ TEST(StandardStreams, TheHelpNeedsNoTable) {
     }
 }
 
+TEST(StandardStreams, TheHelpIsWrittenInTheLocalesCharacterSet) {
+    const kalendici::testing::InScratchDirectory directory;
+    struct LocaleCase {
+        const char* environment;
+        std::string corner;  // the help's first character, the frame's top left corner
+    };
+    const LocaleCase cases[] = {
+        {"env -u LC_ALL -u LC_CTYPE -u LANG", "\xE2\x94\x8C"},
+        {"env LC_ALL=C", "\xE2\x94\x8C"},
+        {"env LC_ALL=POSIX", "\xE2\x94\x8C"},
+        {"env LC_ALL= LC_CTYPE=hr_HR.UTF-8", "\xE2\x94\x8C"},
+        {"env LC_ALL=en_US.CP437", "\xDA"},
+        {"env LC_ALL=hr_HR.ISO-8859-2", "?"},
+        {"env LC_ALL=ru_RU.KOI8-R", "\x82"},
+    };
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const CommandResult help = run_command(std::string(c.environment) + " " + kProgram + " '/?'");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.output.substr(0, 2 + c.corner.size()), "\n " + c.corner);
+        EXPECT_NE(help.output.find(kHelpTitle), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace kalendici::app

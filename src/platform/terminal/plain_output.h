@@ -1,21 +1,36 @@
-// Plain-console output (the help text, the start-up messages): code page 437 bytes, written as
-// UTF-8 when the locale's character set is UTF-8 and as the raw bytes otherwise.
+// Plain-console output (the help text, the start-up messages): code page 437 bytes, written in
+// the character set the locale names.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kalendici::platform {
 
-// Whether the locale the environment names has UTF-8 as its character set: the first of
-// LC_ALL, LC_CTYPE and LANG that is set and not empty decides, as POSIX orders them. The
-// process's own locale is left as it is.
-bool locale_uses_utf8();
-// Whether a locale name ("hr_HR.UTF-8", "C.utf8") names UTF-8 as its character set.
-bool locale_names_utf8(std::string_view locale);
+// The character set plain text is written in.
+struct PlainCharset {
+    enum class Kind {
+        utf8,       // UTF-8: the locale names it, ASCII, or no character set at all
+        cp437,      // the code page itself: the bytes as they are
+        converted,  // any other set, by iconv, "?" for what it lacks
+    };
+    Kind kind = Kind::utf8;
+    std::string name;  // the set as the locale spells it, for `converted`
+    bool operator==(const PlainCharset&) const = default;
+};
+
+// The set a locale name ("hr_HR.UTF-8", "C", "hr_HR.ISO-8859-2@euro") names.
+PlainCharset charset_of_locale(std::string_view locale);
+// The set of the locale the environment names: the first of LC_ALL, LC_CTYPE and LANG that is
+// set and not empty decides, as POSIX orders them. The process's own locale is left as it is.
+PlainCharset plain_charset();
+
+// Code page 437 text in the set.
+std::string encode_plain(const PlainCharset& charset, std::string_view text);
 
 // The line end as given, then the text. Throws std::system_error when the output takes it not
 // whole: text the user asked for and did not get is a failure of the run.
-void write_plain_text(int fd, bool utf8, std::string_view line_end, std::string_view text);
+void write_plain_text(int fd, const PlainCharset& charset, std::string_view line_end, std::string_view text);
 // Writes the bytes whole, or throws std::system_error as write_plain_text does.
 void write_output(int fd, std::string_view bytes);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/console/console.h"
+#include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
 
@@ -27,7 +28,7 @@ protected:
 
 private:
     int output_fd_;
-    bool plain_utf8_;
+    PlainCharset plain_charset_;
     Clock::time_point start_;
     Clock::time_point clock_;
 };

@@ -31,7 +31,7 @@ int poll_timeout(std::optional<Console::Clock::time_point> until) {
 }  // namespace
 
 TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
-    : session_(kInput, kOutput), renderer_(depth, repertoire), plain_utf8_(locale_uses_utf8()) {}
+    : session_(kInput, kOutput), renderer_(depth, repertoire), plain_charset_(plain_charset()) {}
 
 TerminalConsole::~TerminalConsole() { session_.leave(); }
 
@@ -125,7 +125,7 @@ void TerminalConsole::sound(double, std::chrono::microseconds) {
 void TerminalConsole::write_plain(std::string_view line_end, std::string_view text) {
     // Plain lines belong on the main screen, in the modes the terminal was found in.
     session_.leave();
-    write_plain_text(kOutput, plain_utf8_, line_end, text);
+    write_plain_text(kOutput, plain_charset_, line_end, text);
 }
 
 }  // namespace kalendici::platform

@@ -8,6 +8,7 @@
 
 #include "platform/console/console.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/plain_output.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -43,7 +44,7 @@ private:
     KeyDecoder decoder_;
     // When the unfinished sequence in the decoder gives up waiting for its rest.
     Clock::time_point escape_deadline_{};
-    bool plain_utf8_;
+    PlainCharset plain_charset_;
 };
 
 }  // namespace kalendici::platform

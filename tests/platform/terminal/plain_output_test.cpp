@@ -1,4 +1,5 @@
-// Which locales give UTF-8 plain lines: read from the environment's names, in POSIX's order.
+// The character set of the plain lines: read from the locale names of the environment, in
+// POSIX's order, and the code page's text written in it.
 #include "platform/terminal/plain_output.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +9,30 @@
 namespace kalendici::platform {
 namespace {
 
-TEST(PlainOutput, ALocaleNamesUtf8HoweverItIsSpelt) {
+using Kind = PlainCharset::Kind;
+
+TEST(PlainOutput, ALocaleNamesItsCharacterSetHoweverItIsSpelt) {
     struct NameCase {
         const char* locale;
-        bool utf8;
+        PlainCharset charset;
     };
     // clang-format off
     const NameCase cases[] = {
-        {"C.UTF-8", true},       {"C.utf8", true},         {"hr_HR.UTF-8", true},      {"en_US.UTF8", true},
-        {"sr_RS.UTF-8@latin", true}, {"de_DE.utf-8", true}, {"C", false},              {"POSIX", false},
-        {"hr_HR", false},        {"hr_HR.ISO-8859-2", false}, {"en_US.UTF-16", false}, {"UTF-8", false},
-        {"", false},             {"hr_HR.@euro", false},
+        {"C.UTF-8", {}},           {"C.utf8", {}},          {"hr_HR.UTF-8", {}},      {"en_US.UTF8", {}},
+        {"sr_RS.UTF-8@latin", {}}, {"de_DE.utf-8", {}},     {"UTF-8", {}},            {"", {}},
+        // No character set, or ASCII, which UTF-8 holds.
+        {"C", {}},                 {"POSIX", {}},           {"hr_HR", {}},            {"hr_HR.@euro", {}},
+        {"en_US.ANSI_X3.4-1968", {}},
+        {"en_US.US-ASCII", {}},    {"C.ascii", {}},
+        // The code page itself.
+        {"en_US.CP437", {Kind::cp437, "CP437"}},    {"hr_HR.IBM437", {Kind::cp437, "IBM437"}},
+        {"hr_HR.ibm-437@euro", {Kind::cp437, "ibm-437"}},
+        // Every other set is converted to.
+        {"hr_HR.ISO-8859-2", {Kind::converted, "ISO-8859-2"}}, {"en_US.UTF-16", {Kind::converted, "UTF-16"}},
+        {"ru_RU.KOI8-R", {Kind::converted, "KOI8-R"}},
     };
     // clang-format on
-    for (const NameCase& c : cases) EXPECT_EQ(locale_names_utf8(c.locale), c.utf8) << c.locale;
+    for (const NameCase& c : cases) EXPECT_EQ(charset_of_locale(c.locale), c.charset) << c.locale;
 }
 
 TEST(PlainOutput, TheFirstLocaleVariableThatIsSetDecides) {
@@ -30,22 +41,40 @@ TEST(PlainOutput, TheFirstLocaleVariableThatIsSetDecides) {
         const char* all;
         const char* ctype;
         const char* lang;
-        bool utf8;
+        Kind kind;
     };
     // clang-format off
     const VariablesCase cases[] = {
-        {"LANG alone", nullptr, nullptr, "hr_HR.UTF-8", true},
-        {"LC_CTYPE before LANG", nullptr, "C", "hr_HR.UTF-8", false},
-        {"LC_ALL before both", "C.UTF-8", "C", "C", true},
-        {"an empty LC_ALL counts as unset", "", nullptr, "C.UTF-8", true},
-        {"a locale not installed still names its codeset", nullptr, nullptr, "xx_XX.UTF-8", true},
-        {"nothing set", nullptr, nullptr, nullptr, false},
+        {"LANG alone", nullptr, nullptr, "hr_HR.CP437", Kind::cp437},
+        {"LC_CTYPE before LANG", nullptr, "C.CP437", "hr_HR.ISO-8859-2", Kind::cp437},
+        {"LC_ALL before both", "C.UTF-8", "C.CP437", "C.CP437", Kind::utf8},
+        {"an empty LC_ALL counts as unset", "", nullptr, "C.ISO-8859-2", Kind::converted},
+        {"a locale not installed still names its codeset", nullptr, nullptr, "xx_XX.CP437", Kind::cp437},
+        {"nothing set", nullptr, nullptr, nullptr, Kind::utf8},
     };
     // clang-format on
     for (const VariablesCase& c : cases) {
         const kalendici::testing::ScopedVariable all("LC_ALL", c.all), ctype("LC_CTYPE", c.ctype), lang("LANG", c.lang);
-        EXPECT_EQ(locale_uses_utf8(), c.utf8) << c.name;
+        EXPECT_EQ(plain_charset().kind, c.kind) << c.name;
     }
+}
+
+TEST(PlainOutput, TheTextIsWrittenInTheSetWithAQuestionMarkForWhatItLacks) {
+    // "slijede}ih ■ ┌─ é" in code page 437.
+    const std::string_view text = "slijede}ih \xFE \xDA\xC4 \x82";
+    struct EncodingCase {
+        PlainCharset charset;
+        std::string expected;
+    };
+    const EncodingCase cases[] = {
+        {{}, "slijede}ih \xE2\x96\xA0 \xE2\x94\x8C\xE2\x94\x80 \xC3\xA9"},
+        {{Kind::cp437, "CP437"}, std::string(text)},
+        {{Kind::converted, "ISO-8859-2"}, "slijede}ih ? ?? \xE9"},
+        {{Kind::converted, "KOI8-R"}, "slijede}ih \x94 \x82\x80 ?"},
+        // A set the system cannot convert to still gets the ASCII.
+        {{Kind::converted, "NO-SUCH-SET"}, "slijede}ih ? ?? ?"},
+    };
+    for (const EncodingCase& c : cases) EXPECT_EQ(encode_plain(c.charset, text), c.expected) << c.charset.name;
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ TEST(SnapshotConsole, PlainLinesFollowTheLocalesCharacterSet) {
     };
     const LocaleCase cases[] = {
         {"C.UTF-8", "\nslijede}ih \xE2\x96\xA0 \xE2\x94\x8C\xE2\x94\x80\n"},
-        {"C", "\nslijede}ih \xFE \xDA\xC4\n"},
+        {"C", "\nslijede}ih \xE2\x96\xA0 \xE2\x94\x8C\xE2\x94\x80\n"},
+        {"hr_HR.CP437", "\nslijede}ih \xFE \xDA\xC4\n"},
+        {"hr_HR.ISO-8859-2", "\nslijede}ih ? ??\n"},
     };
     for (const LocaleCase& c : cases) {
         SCOPED_TRACE(c.locale);
