@@ -1,13 +1,18 @@
-// Writing a whole buffer to a file descriptor. Uses nothing but write(), so signal handlers
-// may call it too.
+// Writing a whole buffer to a file descriptor, the one way every layer writes. Uses nothing but
+// write() and pwrite(), so signal handlers may call it too.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kalendici::platform {
 
 // Answers 0 when every byte was written, else the errno value of the write that refused the
-// rest (a closed terminal, a full disk). A caller that lets a failure pass says why.
+// rest (a closed terminal, a full disk; ENOSPC when a write took nothing). A caller that lets
+// a failure pass says why.
 [[nodiscard]] int write_all(int fd, std::string_view bytes);
+// The same at `offset` in a file (pwrite): the descriptor's own position does not move.
+[[nodiscard]] int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset);
 
 }  // namespace kalendici::platform

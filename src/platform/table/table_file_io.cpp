@@ -70,22 +70,6 @@ int read_all(int fd, void* data, std::size_t size, std::uint64_t offset) {
     return 0;
 }
 
-int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return ENOSPC;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return 0;
-}
-
 int sync_data(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
 
 int sync_all(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }

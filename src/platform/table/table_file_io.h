@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/write_all.h"
+
 namespace kalendici::platform::table_file_io {
 
 class Descriptor {
@@ -36,7 +38,8 @@ enum class LockResult { taken, in_use, failed };
 LockResult lock_exclusively(int fd, int& error);
 
 int read_all(int fd, void* data, std::size_t size, std::uint64_t offset);
-int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset);
+// Writes go through the one write helper of the platform.
+using platform::write_all;
 int sync_data(int fd);
 int sync_all(int fd);
 int truncate_to(int fd, std::uint64_t size);

@@ -68,8 +68,10 @@ void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size
     }
     if (error == 0) error = io::sync_data(s.fd.get());
     if (error != 0) {
-        io::write_all(s.fd.get(), old_bytes.data(), old_bytes.size(), offset);
-        io::write_all(s.fd.get(), s.header.data() + 1, 3, 1);
+        // Putting the old bytes back is all that can be tried; the first failure is reported.
+        [[maybe_unused]] const int record_restored =
+            io::write_all(s.fd.get(), old_bytes.data(), old_bytes.size(), offset);
+        [[maybe_unused]] const int date_restored = io::write_all(s.fd.get(), s.header.data() + 1, 3, 1);
         io::sync_data(s.fd.get());
         refuse(s.name, "could not be written (" + what + ")", error);
     }
@@ -133,10 +135,14 @@ void DbfTable::append(std::span<const FieldValue> values) {
     if (error == 0) {
         error = io::write_all(s.fd.get(), head + 1, 7, 1);
         if (error == 0) error = io::sync_data(s.fd.get());
-        if (error != 0) io::write_all(s.fd.get(), s.header.data() + 1, 7, 1);
+        if (error != 0) {
+            [[maybe_unused]] const int header_restored = io::write_all(s.fd.get(), s.header.data() + 1, 7, 1);
+        }
     }
     if (error != 0) {
-        io::write_all(s.fd.get(), overwritten.data(), overwritten.size(), at);
+        // As far as it can, the file is put back as it was; the first failure is reported.
+        [[maybe_unused]] const int tail_restored =
+            io::write_all(s.fd.get(), overwritten.data(), overwritten.size(), at);
         io::truncate_to(s.fd.get(), s.file_size);
         io::sync_data(s.fd.get());
         refuse(s.name, "could not be written (adding a record; the table is unchanged)", error);
