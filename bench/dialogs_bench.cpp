@@ -1,21 +1,20 @@
-// The entry dialogs as a whole, for tables of 1,000 and 1,000,000 people: each iteration types
+// The entry dialogs as a whole, for tables of 1,000, 1,000,000 and 10,000,000 people: each iteration types
 // into one dialog and draws the list again afterwards, as the command loop does. The add and the
-// find walk every record (the duplicate test, a search that finds nobody); the delete packs the
-// table into a new file, shown beside a plain `cp` of the same file.
+// find scan every record (the duplicate test, a search that finds nobody); the delete packs the
+// table into a new file, shown beside a plain `cp` of the same file and a `dd` that syncs its copy.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "app/birthdays/birthday_table.h"
 #include "app/birthdays/dates.h"
 #include "entry/browse.h"
 #include "entry/dialogs.h"
+#include "made_tables.h"
 #include "platform/console/headless_console.h"
 #include "toolkit/colour.h"
 
@@ -24,40 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kalendici;
 
-// Tables made once by the table script, one per size, removed at the end of the run.
-class MadeTables {
-public:
-    ~MadeTables() {
-        std::error_code ignored;
-        for (const auto& [people, file] : files_) fs::remove_all(file.parent_path(), ignored);
-    }
-    const fs::path& of(int people) {
-        const auto found = files_.find(people);
-        if (found != files_.end()) return found->second;
-        const fs::path directory =
-            fs::temp_directory_path() /
-            ("kalendici-dialogs-bench-" + std::to_string(::getpid()) + "-" + std::to_string(people));
-        const std::string command = "python3 " KALENDICI_SOURCE_DIR "/bench/make_birthday_table.py " +
-                                    std::to_string(people) + " " + directory.string();
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("could not make the table: " + command);
-        return files_.emplace(people, directory / app::kTableFileName).first->second;
-    }
-
-private:
-    std::map<int, fs::path> files_;
-};
-
-const fs::path& made_table(int people) {
-    static MadeTables made;
-    return made.of(people);
-}
+const fs::path made_table(int people) { return bench::made_table_directory(people) / app::kTableFileName; }
 
 // The entry mode's state over a fresh copy of the table: the table open and ordered, the
 // browse over it as UNOS configures it.
 class Session {
 public:
     explicit Session(int people)
-        : directory_(made_table(people).parent_path() / ("session-" + std::to_string(++sessions_))) {
+        : directory_(fs::temp_directory_path() /
+                     ("kalendici-dialogs-session-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions_))) {
         fs::create_directories(directory_);
         fs::copy_file(made_table(people), directory_ / app::kTableFileName);
         toolkit::SETBLINK(console_, false);
@@ -139,9 +113,19 @@ void BM_CpOfTheTableFile(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
 }
 
-BENCHMARK(BM_AddDialog)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindDialogNotFound)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteDialog)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CpOfTheTableFile)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Copying the table file and syncing the copy to disk, the floor of a pack.
+void BM_DdSyncedCopyOfTheTableFile(benchmark::State& state) {
+    Session session(static_cast<int>(state.range(0)));
+    const std::string command =
+        "dd if=" + session.file().string() + " of=" + session.file().string() + ".copy bs=1M conv=fsync status=none";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("dd failed");
+}
+
+BENCHMARK(BM_AddDialog)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindDialogNotFound)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteDialog)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpOfTheTableFile)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DdSyncedCopyOfTheTableFile)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The entry list on tables of 1,000 and 1,000,000 people: the time from the start of UNOS to
+// The entry list on tables of 1,000, 1,000,000 and 10,000,000 people: the time from the start of UNOS to
 // the first complete list, and for End, PgUp and 100 x Down the time until the list is stable
 // again with the bytes a 24-bit terminal is sent for the frames that follow. Every move reaches
 // its records by their place in the order, so the figures should not grow with the table.
@@ -6,18 +6,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "app/birthdays/birthday_table.h"
 #include "entry/browse.h"
 #include "entry/entry_list.h"
 #include "entry/entry_mode.h"
+#include "made_tables.h"
 #include "platform/console/headless_console.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "toolkit/colour.h"
@@ -28,25 +26,7 @@ namespace fs = std::filesystem;
 using namespace kalendici;
 using Clock = std::chrono::steady_clock;
 
-// A directory per size holding Kalendic.dbf, made once by the table script and removed at the end.
-const fs::path& table_directory(int people) {
-    struct Made {
-        std::map<int, fs::path> directories;
-        ~Made() {
-            std::error_code ignored;
-            for (const auto& [count, directory] : directories) fs::remove_all(directory, ignored);
-        }
-    };
-    static Made made;
-    const auto found = made.directories.find(people);
-    if (found != made.directories.end()) return found->second;
-    const fs::path directory = fs::temp_directory_path() /
-                               ("kalendici-entry-bench-" + std::to_string(::getpid()) + "-" + std::to_string(people));
-    const std::string command = "python3 " KALENDICI_SOURCE_DIR "/bench/make_birthday_table.py " +
-                                std::to_string(people) + " " + directory.string();
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("could not make the table: " + command);
-    return made.directories.emplace(people, directory).first->second;
-}
+const fs::path& table_directory(int people) { return bench::made_table_directory(people); }
 
 // The time from the start of UNOS (set-up, open, order, window) to its first wait for a key,
 // when the list is complete.
@@ -123,9 +103,14 @@ void BM_End(benchmark::State& state) { keys(state, &entry::Browse::GOTOP, &entry
 void BM_PageUp(benchmark::State& state) { keys(state, &entry::Browse::GOBOTTOM, &entry::Browse::PAGEUP, 1); }
 void BM_HundredDowns(benchmark::State& state) { keys(state, &entry::Browse::GOTOP, &entry::Browse::DOWN, 100); }
 
-BENCHMARK(BM_FirstCompleteList)->Arg(1'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_End)->Arg(1'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageUp)->Arg(1'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HundredDowns)->Arg(1'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstCompleteList)
+    ->Arg(1'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_End)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageUp)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HundredDowns)->Arg(1'000)->Arg(1'000'000)->Arg(10'000'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -66,7 +66,7 @@ void show_message(platform::Console& console, std::string_view message) {
 // True when a stored name equals the typed one, both trimmed and upper-cased.
 bool name_in_table(app::BirthdayTable& table, std::string_view typed) {
     const std::string wanted = toolkit::CROUPPER(typed);
-    return table.table().locate([&] { return toolkit::croupper_equals(table.name(), wanted); });
+    return table.locate_name([&](std::string_view name) { return toolkit::croupper_equals(name, wanted); });
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ void POTRAGA(EntryState& state) {
     state.TB.GOTOP();
     // The stored name is cut to the width of the search field before it is compared.
     const std::string wanted = toolkit::CROUPPER(DJ);
-    const bool found =
-        table.locate([&] { return toolkit::croupper_begins_with(state.table.name().substr(0, kSearchWidth), wanted); });
+    const bool found = state.table.locate_name(
+        [&](std::string_view name) { return toolkit::croupper_begins_with(name.substr(0, kSearchWidth), wanted); });
     if (found) {
         state.TB.REFRESHALL();
     } else {

@@ -7,15 +7,6 @@ namespace kalendici::toolkit {
 
 namespace {
 
-// The five letter pairs of the 7-bit convention: small, capital.
-constexpr std::array<std::pair<char, char>, 5> kLetterPairs{{
-    {'{', '['},   // š Š
-    {'}', ']'},   // ć Ć
-    {'`', '@'},   // ž Ž
-    {'~', '^'},   // č Č
-    {'|', '\\'},  // đ Đ
-}};
-
 constexpr std::array<std::string_view, 7> kDayNames = {
     "Nedjelja", "Ponedjeljak", "Utorak", "Srijeda", "^etvrtak", "Petak", "Subota",
 };
@@ -34,12 +25,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The plain case mapping touches only a..z / A..Z; the Croatian pairs are mapped besides.
-char upper_byte(char character) {
-    if (character >= 'a' && character <= 'z') return static_cast<char>(character - 0x20);
-    for (const auto& [small, capital] : kLetterPairs)
-        if (character == small) return capital;
-    return character;
-}
+char upper_byte(char character) { return kCapitals[static_cast<unsigned char>(character)]; }
 
 char lower_byte(char character) {
     if (character >= 'A' && character <= 'Z') return static_cast<char>(character + 0x20);
@@ -71,18 +57,6 @@ std::string_view trim_blanks(std::string_view text) {
 std::string CROUPPER(std::string_view text) { return mapped(trimmed(text), upper_byte); }
 
 std::string CROLOWER(std::string_view text) { return mapped(trimmed(text), lower_byte); }
-
-bool croupper_begins_with(std::string_view text, std::string_view upper_prefix) {
-    const std::string_view kept = trimmed(text);
-    if (kept.size() < upper_prefix.size()) return false;
-    for (std::size_t index = 0; index < upper_prefix.size(); ++index)
-        if (upper_byte(kept[index]) != upper_prefix[index]) return false;
-    return true;
-}
-
-bool croupper_equals(std::string_view text, std::string_view upper) {
-    return trimmed(text).size() == upper.size() && croupper_begins_with(text, upper);
-}
 
 std::string HRTOKUPP(std::string_view text) {
     std::string result = capitalise_after(std::string(text), 0);

@@ -2,8 +2,10 @@
 // today's date in words.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/console/console.h"
 
@@ -13,10 +15,48 @@ std::string CROUPPER(std::string_view text);
 std::string CROLOWER(std::string_view text);
 // The text without its leading and trailing blanks (spaces only): a name as it is shown.
 std::string_view trim_blanks(std::string_view text);
+
+// The five letter pairs of the 7-bit convention: small, capital.
+inline constexpr std::array<std::pair<char, char>, 5> kLetterPairs{{
+    {'{', '['},   // š Š
+    {'}', ']'},   // ć Ć
+    {'`', '@'},   // ž Ž
+    {'~', '^'},   // č Č
+    {'|', '\\'},  // đ Đ
+}};
+
+// Each byte as CROUPPER maps it: a..z and the five small letters become capitals.
+inline constexpr std::array<char, 256> kCapitals = [] {
+    std::array<char, 256> capitals{};
+    for (std::size_t byte = 0; byte < capitals.size(); ++byte) capitals[byte] = static_cast<char>(byte);
+    for (char small = 'a'; small <= 'z'; ++small)
+        capitals[static_cast<unsigned char>(small)] = static_cast<char>(small - 'a' + 'A');
+    for (const auto& [small, capital] : kLetterPairs) capitals[static_cast<unsigned char>(small)] = capital;
+    return capitals;
+}();
+
 // CROUPPER(text) begins with, or equals, a text that is already upper-cased and trimmed; for
-// comparing every record of a table without building a text per record.
-bool croupper_begins_with(std::string_view text, std::string_view upper_prefix);
-bool croupper_equals(std::string_view text, std::string_view upper);
+// comparing every record of a table without building a text per record. Such a text ends in
+// no space, so where the text's bytes match it from the first kept one on, they are all kept:
+// the trailing blanks need not be looked at.
+inline std::size_t croupper_match_length(std::string_view text, std::string_view upper_prefix) {
+    std::size_t first = 0;
+    while (first < text.size() &&
+           (text[first] == ' ' || text[first] == '\t' || text[first] == '\r' || text[first] == '\n'))
+        ++first;
+    if (text.size() - first < upper_prefix.size()) return std::string_view::npos;
+    for (std::size_t index = 0; index < upper_prefix.size(); ++index)
+        if (kCapitals[static_cast<unsigned char>(text[first + index])] != upper_prefix[index])
+            return std::string_view::npos;
+    return first + upper_prefix.size();
+}
+inline bool croupper_begins_with(std::string_view text, std::string_view upper_prefix) {
+    return croupper_match_length(text, upper_prefix) != std::string_view::npos;
+}
+inline bool croupper_equals(std::string_view text, std::string_view upper) {
+    const std::size_t matched = croupper_match_length(text, upper);
+    return matched != std::string_view::npos && text.find_first_not_of(' ', matched) == std::string_view::npos;
+}
 std::string HRTOKUPP(std::string_view text);
 // "Srijeda, 4. o`ujka 1998."
 std::string CRODATUM(const platform::LocalTime& today);

@@ -48,6 +48,14 @@ public:
     std::string_view name() const { return table_.bytes(name_field_); }
     std::int32_t birth_date() const { return table_.date(date_field_); }
 
+    // As a walk in birthday order from the first record to the first one whose stored name
+    // `matches` (called with the 36 stored bytes): true and the table on that record, or false
+    // and the table at end-of-file. The records are scanned in file order, each name handed
+    // over as it is stored, and of the matches the one with the smallest key, then the smallest
+    // record number, is the one the walk meets first.
+    template <class Matches>
+    bool locate_name(Matches&& matches);
+
     // Appends a person in one write; the new record becomes the current one.
     void add(std::string_view name, std::int32_t birth_date);
     // Marks the current person deleted and packs the table; nothing at end-of-file.
@@ -61,5 +69,28 @@ private:
     int name_field_;
     int date_field_;
 };
+
+template <class Matches>
+bool BirthdayTable::locate_name(Matches&& matches) {
+    const platform::DbfTable::RecordArea area = table_.records();
+    const std::size_t name_offset = table_.field_offset(name_field_);
+    const std::size_t date_offset = table_.field_offset(date_field_);
+    constexpr std::size_t kDateWidth = 8;
+    std::uint32_t found = 0;
+    int found_key = kOrderingKeyValues;
+    const char* record = area.first;
+    // A match of key 0 comes before every later record.
+    for (std::uint32_t number = 1; number <= area.count && found_key > 0; ++number, record += area.record_length) {
+        if (!matches(std::string_view(record + name_offset, kNameWidth))) continue;
+        if (platform::DbfTable::RecordArea::is_deleted(record)) continue;
+        const int key = ordering_key_of_stored(std::string_view(record + date_offset, kDateWidth));
+        if (key < found_key) {
+            found_key = key;
+            found = number;
+        }
+    }
+    table_.go_to(found);  // record 0 is end-of-file
+    return found != 0;
+}
 
 }  // namespace kalendici::app

@@ -13,6 +13,7 @@
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/table_files.h"
+#include "toolkit/croatian_text.h"
 
 namespace kalendici::app {
 namespace {
@@ -116,6 +117,52 @@ TEST(WalkingOrder, EmptyKeysFirstThenByMonthAndDayEqualKeysInRecordOrder) {
     EXPECT_EQ(walk(table),
               (std::vector<std::string>{"29 February", "no date", "29 February, 2004", "1 January", "Ivan Primjeric",
                                         "15 June, 1970", "15 June, 1960", "15 June, 2001", "31 December"}));
+}
+
+// The first record a walk in birthday order meets whose name matches, for names that many
+// records share on many days, with 29 February, empty dates, deleted records and people added
+// while the table is open among them.
+TEST(LocateName, FindsTheRecordThatTheWalkInBirthdayOrderMeetsFirst) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    // The first names have people on key 0 (29 February, no date), the last ones only on days
+    // that several of them share.
+    const std::vector<std::string> names = {"Ana", "Ana Horvat", "  ana", "Ivo", "Marko", "Ivana", "Ivan"};
+    const std::vector<std::int32_t> dates = {julian_day(1980, 2, 29),  0,
+                                             julian_day(1990, 3, 10),  julian_day(1970, 1, 1),
+                                             julian_day(2000, 12, 31), julian_day(1985, 3, 10)};
+    {
+        BirthdayTable table = BirthdayTable::open_and_order();
+        for (std::size_t person = 0; person < 70; ++person) {
+            const std::size_t name = person % names.size();
+            const std::size_t first_date = name < 4 ? 0 : 2;
+            const std::size_t date = first_date + (person * 5 + person / 7) % (dates.size() - first_date);
+            table.add(names[name], dates[date]);
+        }
+        for (const std::uint32_t record : {2u, 9u, 30u}) {
+            table.table().go_to(record);
+            table.table().mark_deleted();
+        }
+    }
+    BirthdayTable table = BirthdayTable::open_and_order();
+    table.add("Ana", julian_day(1991, 3, 10));
+    table.add("Ivo", 0);
+    const auto walked = [&](const auto& matches) -> std::uint32_t {
+        for (table.table().go_top(); !table.table().eof(); table.table().skip())
+            if (matches(table.name())) return table.table().record_number();
+        return 0;
+    };
+    for (const std::string wanted : {"ANA", "ANA HORVAT", "IVO", "IVAN", "MARKO", "NITKO", "I", ""}) {
+        const auto equal = [&](std::string_view name) { return toolkit::croupper_equals(name, wanted); };
+        const auto beginning = [&](std::string_view name) { return toolkit::croupper_begins_with(name, wanted); };
+        for (const bool by_beginning : {false, true}) {
+            const std::uint32_t expected = by_beginning ? walked(beginning) : walked(equal);
+            const bool found = by_beginning ? table.locate_name(beginning) : table.locate_name(equal);
+            EXPECT_EQ(found, expected != 0) << wanted << (by_beginning ? " ..." : "");
+            EXPECT_EQ(table.table().record_number(), found ? expected : table.table().record_count() + 1)
+                << wanted << (by_beginning ? " ..." : "");
+        }
+    }
 }
 
 TEST(People, AddAndDeleteReachTheFile) {
