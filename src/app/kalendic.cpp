@@ -78,6 +78,9 @@ int run_program(const CommandLine& command_line) {
     platform::open_closed_standard_descriptors();
     // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
     std::signal(SIGINT, SIG_IGN);
+    // Under a file-size limit a write past it fails with EFBIG, and takes the same clean path as
+    // a full disk, instead of the signal ending the program in the middle of a change.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string engine_error;
     int status = 0;
     {

@@ -68,6 +68,8 @@ def read_gdal(path):
 def read_shapelib(path):
     output = run(["dbfdump", "-r", "-m", path])
     for block in re.split(r"^Record: \d+$", output, flags=re.M)[1:]:
+        if "(DELETED)" in block:  # dbfdump lists deleted records too, and says so
+            continue
         fields = {k.upper(): v for k, v in re.findall(r"^(\w+): (.*)$", block, flags=re.M)}
         yield line(fields.get("IME", ""), iso_from_digits(fields.get("DATUM", "")))
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "app/birthdays/dates.h"
 #include "platform/base/julian_day.h"
@@ -79,14 +80,15 @@ void ensure_table(const std::filesystem::path& directory) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
     const std::array<FieldSpec, 2> fields = {{{"Ime", 'C', kNameWidth, 0}, {"Datum", 'D', 8, 0}}};
-    DbfTable::create(file, fields);
-    DbfTable table = DbfTable::open(file);
-    const std::array<FieldValue, 2> seed = {{
+    const std::vector<std::vector<FieldValue>> seed = {{
         {0, std::string(kSeedName)},
         {1, CTOD(kSeedDate, DateFormat::month_day_year)},
     }};
-    table.append(seed);
-    table.close();
+    try {
+        DbfTable::create(file, fields, seed);
+    } catch (const platform::TableExists&) {
+        // Another run created it first: that table is the one we wanted.
+    }
 }
 
 namespace {
@@ -144,15 +146,18 @@ int ordering_key(std::int32_t birth_date) {
 BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
     : table_(std::move(table)), name_field_(name_field), date_field_(date_field) {}
 
-BirthdayTable BirthdayTable::open(const std::filesystem::path& directory) {
-    DbfTable table = DbfTable::open(table_file(directory));
+BirthdayTable BirthdayTable::bind(DbfTable table) {
     const int name_field = bind_field(table, "IME", 'C', kNameWidth);
     const int date_field = bind_field(table, "DATUM", 'D', 8);
     return BirthdayTable(std::move(table), name_field, date_field);
 }
 
+BirthdayTable BirthdayTable::open(const std::filesystem::path& directory) {
+    return bind(DbfTable::open(table_file(directory), platform::TableAccess::read_only));
+}
+
 BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
-    BirthdayTable table = open(directory);
+    BirthdayTable table = bind(DbfTable::open(table_file(directory)));
     table.table_.build_index(table.date_field_, ordering_key_of_stored, kOrderingKeyValues);
     return table;
 }
@@ -165,10 +170,6 @@ void BirthdayTable::add(std::string_view name, std::int32_t birth_date) {
     table_.append(values);
 }
 
-void BirthdayTable::delete_current() {
-    if (table_.eof()) return;
-    table_.mark_deleted();
-    table_.pack();
-}
+void BirthdayTable::delete_current() { table_.remove_current(); }
 
 }  // namespace kalendici::app

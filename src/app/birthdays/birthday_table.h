@@ -20,7 +20,8 @@ inline constexpr int kNameWidth = 36;
 std::filesystem::path table_file(const std::filesystem::path& directory = ".");
 
 // First run: when the table file is missing, creates it with its one seed record
-// ("Ivan Primjeric", 31 May 1969). An existing file is not looked at.
+// ("Ivan Primjeric", 31 May 1969) in place at once. An existing file is not looked at, and
+// another run that creates it first is no fault.
 void ensure_table(const std::filesystem::path& directory = ".");
 
 // The ordering key of a birth date: its day and month in the year 1900 as 1 .. 366 (the day of
@@ -34,9 +35,10 @@ inline constexpr int kOrderingKeyValues = 367;
 
 class BirthdayTable {
 public:
-    // Opens the table exclusively and builds its birthday order.
+    // Opens the table exclusively, to change it, and builds its birthday order.
     static BirthdayTable open_and_order(const std::filesystem::path& directory = ".");
-    // Opens the table without ordering it, for reading its records by number.
+    // Opens the table without ordering it, for reading its records by number: only reading,
+    // under a shared lock, so that readers run side by side and the table may be read-only.
     static BirthdayTable open(const std::filesystem::path& directory = ".");
 
     platform::DbfTable& table() { return table_; }
@@ -58,12 +60,15 @@ public:
 
     // Appends a person in one write; the new record becomes the current one.
     void add(std::string_view name, std::int32_t birth_date);
-    // Marks the current person deleted and packs the table; nothing at end-of-file.
+    // Removes the current person by a pack that leaves them out; nothing at end-of-file. A
+    // removal that fails leaves the file as it was.
     void delete_current();
     void close() { table_.close(); }
 
 private:
     BirthdayTable(platform::DbfTable table, int name_field, int date_field);
+    // Finds the table's two fields, refusing a table that lacks either.
+    static BirthdayTable bind(platform::DbfTable table);
 
     platform::DbfTable table_;
     int name_field_;

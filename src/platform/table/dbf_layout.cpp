@@ -33,6 +33,9 @@ std::string hex_byte(std::uint8_t b) {
 
 std::string damaged(const std::string& fault) { return "is damaged: " + fault; }
 
+// "1 byte", "143 bytes".
+std::string byte_count(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+
 }  // namespace
 
 bool same_field_name(std::string_view stored, std::string_view wanted) {
@@ -48,8 +51,8 @@ std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::u
                                const std::string& file) {
     if (file_size == 0) refuse(file, "is empty: it is not a dBASE III table");
     if (file_size < kFileHeaderSize || first_bytes.size() < kFileHeaderSize) {
-        refuse(file, "is not a dBASE III table: at " + std::to_string(file_size) +
-                         " bytes it is too short to hold a table header");
+        refuse(file,
+               "is not a dBASE III table: at " + byte_count(file_size) + " it is too short to hold a table header");
     }
     const std::uint8_t version = first_bytes[0];
     if (version != kVersion && version != kVersionWithMemo) {
@@ -57,12 +60,12 @@ std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::u
     }
     const std::uint32_t header_length = read_le16(&first_bytes[8]);
     if (header_length > file_size) {
-        refuse(file, damaged("its header length of " + std::to_string(header_length) +
-                             " bytes is past the end of the file (" + std::to_string(file_size) + " bytes)"));
+        refuse(file, damaged("its header length of " + byte_count(header_length) + " is past the end of the file (" +
+                             byte_count(file_size) + ")"));
     }
     if (header_length <= kFileHeaderSize) {
-        refuse(file, damaged("its header length of " + std::to_string(header_length) +
-                             " bytes leaves no room for field descriptors"));
+        refuse(file,
+               damaged("its header length of " + byte_count(header_length) + " leaves no room for field descriptors"));
     }
     return header_length;
 }
@@ -82,8 +85,8 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
             if (pos + 1 == header.size()) {
                 refuse(file, damaged("its field descriptors have no terminator (0x0D)"));
             }
-            refuse(file, damaged("its header length of " + std::to_string(header.size()) +
-                                 " bytes ends inside field descriptor " + std::to_string(number)));
+            refuse(file, damaged("its header length of " + byte_count(header.size()) +
+                                 " ends inside field descriptor " + std::to_string(number)));
         }
         if (layout.fields.size() == kMaxFields) {
             refuse(file, damaged("it declares more than " + std::to_string(kMaxFields) + " fields"));
@@ -131,8 +134,8 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
     }
     layout.record_length = read_le16(&header[10]);
     if (layout.record_length != expected_length) {
-        refuse(file, damaged("its record length of " + std::to_string(layout.record_length) +
-                             " bytes disagrees with its fields, which need " + std::to_string(expected_length)));
+        refuse(file, damaged("its record length of " + byte_count(layout.record_length) +
+                             " disagrees with its fields, which need " + std::to_string(expected_length)));
     }
     layout.record_count = read_le32(&header[4]);
     const std::uint64_t present = (file_size - header.size()) / layout.record_length;
@@ -194,6 +197,8 @@ void put_update_date(std::uint8_t* header, int year, int month, int day) {
     header[2] = static_cast<std::uint8_t>(month);
     header[3] = static_cast<std::uint8_t>(day);
 }
+
+std::uint32_t record_count_of(const std::uint8_t* header) { return read_le32(&header[4]); }
 
 void put_record_count(std::uint8_t* header, std::uint32_t count) {
     for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<std::uint8_t>(count >> (8 * i));

@@ -51,6 +51,8 @@ std::vector<std::uint8_t> new_header(std::span<const FieldSpec> fields);
 // The last-update date and record count, bytes 1 to 7 of the header.
 void put_update_date(std::uint8_t* header, int year, int month, int day);
 void put_record_count(std::uint8_t* header, std::uint32_t count);
+// The record count of the first 8 bytes of a header.
+std::uint32_t record_count_of(const std::uint8_t* header);
 
 // A date field's eight bytes: YYYYMMDD for a Julian day number, blanks for the empty date.
 // Years from 1 to 9999 can be written; decode answers 0 for anything that is not such a date.

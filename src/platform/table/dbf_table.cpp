@@ -50,17 +50,18 @@ DbfTable::DbfTable(DbfTable&& other) noexcept = default;
 DbfTable& DbfTable::operator=(DbfTable&& other) noexcept = default;
 DbfTable::~DbfTable() = default;
 
-DbfTable DbfTable::open(const std::filesystem::path& file, LocalClock clock) {
+DbfTable DbfTable::open(const std::filesystem::path& file, TableAccess access, LocalClock clock) {
     auto state = std::make_unique<State>();
     state->path = file;
-    state->clock = clock;
     state->name = file.string();
+    state->access = access;
+    state->clock = clock;
     std::error_code ec;
     state->write_path = std::filesystem::is_symlink(file, ec) ? std::filesystem::canonical(file, ec) : file;
     if (state->write_path.empty()) state->write_path = file;
     open_locked(*state);
     read_table(*state);
-    remove_leftovers(state->write_path);
+    if (access == TableAccess::read_write) remove_leftovers(state->write_path);
     state->natural_order_pending = true;
     return DbfTable(std::move(state));
 }

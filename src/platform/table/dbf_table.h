@@ -1,5 +1,5 @@
-// A dBASE III table engine: the whole file in memory, opened exclusively, every change written
-// through at once, and one ordering index kept in memory.
+// A dBASE III table engine: the whole file in memory, opened exclusively to change it or shared
+// to read it, every change written through at once, and one ordering index kept in memory.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Creating a table whose name is already taken (by another program, or another run of ours
+// that was first).
+class TableExists : public TableError {
+public:
+    using TableError::TableError;
+};
+
+// Read-write: locked exclusively, for changing the table; read-only: under a shared lock, so
+// that readers run side by side and keep writers out, and the table may be read-only.
+enum class TableAccess { read_only, read_write };
+
 struct FieldSpec {
     std::string name;  // stored in upper case, at most 10 characters
     char type = 'C';   // C, D, N or L
@@ -43,14 +54,20 @@ public:
     // one of its fields.
     using KeyOfStored = int (*)(std::string_view stored);
 
-    // Writes an empty table with these fields; refuses to overwrite an existing file. The
-    // clock gives the header's last-update date, here and on every change of an opened table.
+    // Writes a table with these fields and these records (each record's other fields blank),
+    // whole, under a name of its own, and then gives it its name: nobody ever sees the table
+    // without its records. An existing file is never replaced: TableExists. The clock gives the
+    // header's last-update date, here and on every change of an opened table.
+    static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields,
+                       std::span<const std::vector<FieldValue>> records, LocalClock clock = current_local_time);
     static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields,
                        LocalClock clock = current_local_time);
-    // Opens exclusively for reading and writing, validates, reads the whole file. Until an index
-    // is built the order is the record order.
-    // - Exclusive: an flock() lock and an fcntl() write lock; a file that another program holds
-    //   either way is refused ("... is in use by another program").
+    // Opens, validates, reads the whole file. Until an index is built the order is the record
+    // order.
+    // - Read-write is exclusive: an flock() lock and an fcntl() write lock; read-only takes both
+    //   shared. A file that another program holds against us either way is refused ("... is in
+    //   use by another program"). A file whose permissions let nobody write it is refused for
+    //   writing even where the system would let us (as root).
     // - Refused, and never written to: anything that is not a dBASE III table (version byte
     //   0x03, or 0x83 without memo fields), memo fields, a header that disagrees with its
     //   fields or with the size of the file, a record count larger than the records present.
@@ -61,7 +78,8 @@ public:
     //   date are taken as they are and kept.
     // - Records marked deleted when the order is built are left out of it (the next pack
     //   removes them), as other dBASE programs hide them.
-    static DbfTable open(const std::filesystem::path& file, LocalClock clock = current_local_time);
+    static DbfTable open(const std::filesystem::path& file, TableAccess access = TableAccess::read_write,
+                         LocalClock clock = current_local_time);
 
     DbfTable(DbfTable&& other) noexcept;
     DbfTable& operator=(DbfTable&& other) noexcept;
@@ -129,7 +147,10 @@ public:
     std::string_view bytes(int field) const;
     std::int32_t date(int field) const;
 
-    // Writing. Each call changes the file on disk before it returns.
+    // Writing, on a table opened read-write (otherwise std::logic_error). Each call changes the
+    // file on disk before it returns. Each first checks that the file is still as we read it
+    // (its record count and size): the locks are advisory, and a program that does not take
+    // them may have appended. Then nothing is written, and a TableError says so.
     // Appends one record holding these values (other fields blank) in one write; it becomes
     // the current record.
     void append(std::span<const FieldValue> values);
@@ -140,6 +161,9 @@ public:
     // Writes the table without its marked records to a new file beside it, flushes it and
     // renames it over the old one; the index is rebuilt. The table goes to its first record.
     void pack();
+    // Removes the current record: a pack that leaves it out as well. The old file is not
+    // touched, so a removal that fails leaves it byte for byte as it was. Nothing at end-of-file.
+    void remove_current();
 
     struct State;
 

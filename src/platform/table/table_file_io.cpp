@@ -27,9 +27,9 @@ namespace {
 
 bool busy(int error) { return error == EWOULDBLOCK || error == EAGAIN || error == EACCES; }
 
-int fcntl_lock(int fd, int command) {
+int fcntl_lock(int fd, int command, LockKind kind) {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    lock.l_type = kind == LockKind::shared ? F_RDLCK : F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // the whole file, however long it grows
@@ -38,17 +38,17 @@ int fcntl_lock(int fd, int command) {
 
 }  // namespace
 
-LockResult lock_exclusively(int fd, int& error) {
+LockResult take_lock(int fd, LockKind kind, int& error) {
     error = 0;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, (kind == LockKind::shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         error = errno;
         return busy(error) ? LockResult::in_use : LockResult::failed;
     }
     // An open-file-description lock belongs to this descriptor alone: closing some other
     // descriptor of the same file in this process does not drop it, as it would a classic
     // POSIX lock. Both kinds conflict with each other across processes.
-    error = fcntl_lock(fd, F_OFD_SETLK);
-    if (error == EINVAL) error = fcntl_lock(fd, F_SETLK);
+    error = fcntl_lock(fd, F_OFD_SETLK, kind);
+    if (error == EINVAL) error = fcntl_lock(fd, F_SETLK, kind);
     if (error == 0) return LockResult::taken;
     ::flock(fd, LOCK_UN);
     return busy(error) ? LockResult::in_use : LockResult::failed;

@@ -31,11 +31,13 @@ private:
 };
 
 enum class LockResult { taken, in_use, failed };
+// Shared: readers side by side, no writer; exclusive: one writer and nobody else.
+enum class LockKind { shared, exclusive };
 
-// Takes an exclusive flock() lock and a write lock of the whole file through fcntl() (an
-// open-file-description lock where the kernel has them), both without waiting: programs that
-// lock either way are kept out. `error` is set on failure.
-LockResult lock_exclusively(int fd, int& error);
+// Takes a flock() lock and a lock of the whole file through fcntl() (an open-file-description
+// lock where the kernel has them; a read lock when shared, a write lock when exclusive), both
+// without waiting: programs that lock either way are kept out. `error` is set on failure.
+LockResult take_lock(int fd, LockKind kind, int& error);
 
 int read_all(int fd, void* data, std::size_t size, std::uint64_t offset);
 // Writes go through the one write helper of the platform.

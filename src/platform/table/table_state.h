@@ -26,6 +26,7 @@ struct DbfTable::State {
     std::filesystem::path write_path;  // where a pack puts the new file: symbolic links followed
     std::string name;                  // for messages
     LocalClock clock = nullptr;        // gives the last-update date of each change
+    TableAccess access = TableAccess::read_write;
     table_file_io::Descriptor fd;
     std::vector<std::uint8_t> header;  // as read, kept byte for byte
     dbf::Layout layout;

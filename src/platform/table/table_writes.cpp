@@ -23,11 +23,28 @@ using namespace table_engine;
 
 namespace {
 
+// What the writes report, after the table's name.
+constexpr const char* kCannotBeCreated = "cannot be created";
+constexpr const char* kAlreadyExists = "already exists";
+constexpr const char* kCannotBeRead = "cannot be read";
+constexpr const char* kCannotBeExamined = "cannot be examined";
+constexpr const char* kFull = "cannot hold more records";
+constexpr const char* kChangedByAnother =
+    "was changed by another program while it was open here: nothing was written, and the table is as that "
+    "program left it";
+constexpr const char* kAddFailed = "could not be written (adding a record; the table is unchanged)";
+constexpr const char* kPackFailed = "could not be packed (the table is unchanged)";
+constexpr const char* kRemoveFailed = "could not be written (deleting a record; the table is unchanged)";
+constexpr const char* kNoNewFile = "could not be packed: no new file can be made in ";
+constexpr const char* kOnlyForReading = "the table is open only for reading";
+
 // Writes a value into a field of a record image; nothing is written to the file.
-void put_value(const State& s, char* record, const FieldValue& value) {
-    check_field(s, value.field);
-    const FieldSpec& field = s.layout.fields[static_cast<std::size_t>(value.field)];
-    char* out = record + 1 + s.layout.offsets[static_cast<std::size_t>(value.field)];
+void put_value(const dbf::Layout& layout, const std::string& file, char* record, const FieldValue& value) {
+    if (value.field < 0 || static_cast<std::size_t>(value.field) >= layout.fields.size()) {
+        throw std::out_of_range("no field number " + std::to_string(value.field) + " in " + file);
+    }
+    const FieldSpec& field = layout.fields[static_cast<std::size_t>(value.field)];
+    char* out = record + 1 + layout.offsets[static_cast<std::size_t>(value.field)];
     const auto width = static_cast<std::size_t>(field.width);
     if (const auto* text = std::get_if<std::string>(&value.value)) {
         const std::size_t n = std::min(text->size(), width);
@@ -36,11 +53,11 @@ void put_value(const State& s, char* record, const FieldValue& value) {
         return;
     }
     if (field.type != 'D') {
-        throw std::invalid_argument("field " + field.name + " of " + s.name + " is not a date field");
+        throw std::invalid_argument("field " + field.name + " of " + file + " is not a date field");
     }
     if (!dbf::encode_date(std::get<std::int32_t>(value.value), out)) {
-        refuse(s.name, "cannot hold the date of day number " + std::to_string(std::get<std::int32_t>(value.value)) +
-                           " in field " + field.name + ": only the years 1 to 9999 can be stored");
+        refuse(file, "cannot hold the date of day number " + std::to_string(std::get<std::int32_t>(value.value)) +
+                         " in field " + field.name + ": only the years 1 to 9999 can be stored");
     }
 }
 
@@ -55,6 +72,22 @@ std::array<std::uint8_t, 3> todays_update_date(const State& s) {
     std::uint8_t header[4] = {};
     put_todays_date(header, s.clock);
     return {header[1], header[2], header[3]};
+}
+
+// The table before a change: open for writing, and still the file we read. The locks are
+// advisory; a program that does not take them may have appended since, and a write made
+// from what we hold would overwrite its records (or a pack drop them). Its count in the
+// header and the file's size show it, at the cost of 8 bytes read and one fstat().
+State& ready_to_write(State& s) {
+    if (s.access != TableAccess::read_write) throw std::logic_error(kOnlyForReading);
+    std::uint8_t head[8];
+    if (const int error = io::read_all(s.fd.get(), head, sizeof head, 0)) refuse(s.name, kCannotBeRead, error);
+    struct stat now {};
+    if (::fstat(s.fd.get(), &now) != 0) refuse(s.name, kCannotBeExamined, errno);
+    if (dbf::record_count_of(head) != s.count() || static_cast<std::uint64_t>(now.st_size) != s.file_size) {
+        refuse(s.name, kChangedByAnother);
+    }
+    return s;
 }
 
 // Writes bytes in place (the file does not grow), with the last-update date, and flushes;
@@ -79,123 +112,38 @@ void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size
     std::memcpy(s.records.data() + (offset - s.layout.header_length), bytes, size);
 }
 
-}  // namespace
-
-void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSpec> fields, LocalClock clock) {
-    std::vector<std::uint8_t> bytes = dbf::new_header(fields);
-    put_todays_date(bytes.data(), clock);
-    bytes.push_back(dbf::kEndMarker);
-
-    // Written in full under a name of its own, then given its name only if that is still
-    // free: no one ever sees a half-written table, and an existing file is never replaced.
-    const std::string name = file.string();
-    std::filesystem::path temporary;
-    int error = 0;
-    io::Descriptor fd = create_beside(file, 0666, temporary, error);
-    if (!fd.valid()) refuse(name, "cannot be created", error);
-    error = io::write_all(fd.get(), bytes.data(), bytes.size(), 0);
-    if (error == 0) error = io::sync_all(fd.get());
-    if (error == 0 && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
-        error = errno;
-        if (error == EINVAL || error == ENOSYS) {
-            error = ::link(temporary.c_str(), file.c_str()) == 0 ? 0 : errno;
-            ::unlink(temporary.c_str());
-        }
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        if (error == EEXIST) refuse(name, "already exists");
-        refuse(name, "cannot be created", error);
-    }
-    io::sync_directory(directory_of(file));
+// A whole table into a new, empty file: header, records, end marker, flushed.
+int write_whole_table(int fd, std::span<const std::uint8_t> header, const char* records, std::size_t size) {
+    const char end_marker = static_cast<char>(dbf::kEndMarker);
+    int error = io::write_all(fd, header.data(), header.size(), 0);
+    if (error == 0) error = io::write_all(fd, records, size, header.size());
+    if (error == 0) error = io::write_all(fd, &end_marker, 1, header.size() + size);
+    if (error == 0) error = io::sync_all(fd);
+    return error;
 }
 
-void DbfTable::append(std::span<const FieldValue> values) {
-    State& s = open_state();
-    std::string record = s.blank;
-    for (const FieldValue& value : values) put_value(s, record.data(), value);
-    if (s.count() == UINT32_MAX) refuse(s.name, "cannot hold more records");
-
-    // The record and a new end marker first, the header's count last: until the count is
-    // written, the file on disk is the old table with some bytes after it.
-    const std::uint64_t at = s.record_offset(s.count());
-    record.push_back(static_cast<char>(dbf::kEndMarker));
-    std::string overwritten(at < s.file_size ? std::min<std::uint64_t>(record.size(), s.file_size - at) : 0, '\0');
-    if (int error = io::read_all(s.fd.get(), overwritten.data(), overwritten.size(), at)) {
-        refuse(s.name, "cannot be read", error);
-    }
-    std::uint8_t head[8];  // header bytes 0 to 7; 1 to 7 (date and count) are written
-    std::copy(s.header.begin(), s.header.begin() + 8, head);
-    const auto date = todays_update_date(s);
-    std::copy(date.begin(), date.end(), head + 1);
-    dbf::put_record_count(head, s.count() + 1);
-
-    int error = io::write_all(s.fd.get(), record.data(), record.size(), at);
-    if (error == 0) error = io::sync_data(s.fd.get());
-    if (error == 0) {
-        error = io::write_all(s.fd.get(), head + 1, 7, 1);
-        if (error == 0) error = io::sync_data(s.fd.get());
-        if (error != 0) {
-            [[maybe_unused]] const int header_restored = io::write_all(s.fd.get(), s.header.data() + 1, 7, 1);
-        }
-    }
-    if (error != 0) {
-        // As far as it can, the file is put back as it was; the first failure is reported.
-        [[maybe_unused]] const int tail_restored =
-            io::write_all(s.fd.get(), overwritten.data(), overwritten.size(), at);
-        io::truncate_to(s.fd.get(), s.file_size);
-        io::sync_data(s.fd.get());
-        refuse(s.name, "could not be written (adding a record; the table is unchanged)", error);
-    }
-
-    std::copy(head + 1, head + 8, s.header.begin() + 1);
-    s.file_size = std::max<std::uint64_t>(s.file_size, at + record.size());
-    s.records.append(record.data(), s.record_length());
-    const std::uint32_t r = s.layout.record_count++;
-    if (s.indexed) {
-        s.keys.push_back(index_key(s, r));
-    }
-    s.position = insert_in_order(s, r);
-    s.bof = false;
+// Gives the new file its name only if that is still free: an existing file is never replaced.
+int link_new_name(const std::filesystem::path& temporary, const std::filesystem::path& file) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS) return error;
+    return ::link(temporary.c_str(), file.c_str()) == 0 ? 0 : errno;
 }
 
-void DbfTable::replace(const FieldValue& value) {
-    State& s = open_state();
-    if (s.at_end()) return;
-    const std::uint32_t r = s.order[s.position];
-    std::string record(s.record(r), s.record_length());
-    put_value(s, record.data(), value);
-    const std::size_t offset = 1 + s.layout.offsets[static_cast<std::size_t>(value.field)];
-    const auto width = static_cast<std::size_t>(s.layout.fields[static_cast<std::size_t>(value.field)].width);
-    write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width, "changing a field");
-    if (!s.indexed) return;
-    const std::uint32_t key = index_key(s, r);
-    if (key == s.keys[r]) return;
-    s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(s.position));
-    s.keys[r] = key;
-    s.position = insert_in_order(s, r);
-}
-
-void DbfTable::mark_deleted() {
-    State& s = open_state();
-    if (s.at_end()) return;
-    const std::uint32_t r = s.order[s.position];
-    const char flag = dbf::kDeletedFlag;
-    write_in_place(s, s.record_offset(r), &flag, 1, "marking a record deleted");
-}
-
-void DbfTable::pack() {
-    State& s = open_state();
+// Writes the table without its marked records, and without record `left_out` when it is one,
+// to a new file, and renames that over the old one. Until the rename the old file is untouched.
+void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
+    const auto kept = [&](std::uint32_t r) { return r != left_out && !s.is_deleted_at(r); };
     std::uint32_t live = 0;
     for (std::uint32_t r = 0; r < s.count(); ++r)
-        if (!s.is_deleted_at(r)) ++live;
+        if (kept(r)) ++live;
     RecordBuffer records;
     records.allocate(std::size_t{live} * s.record_length());
     RecordNumbers keys;
     if (s.indexed) keys.reserve(live);
     std::size_t filled = 0;
     for (std::uint32_t r = 0; r < s.count(); ++r) {
-        if (s.is_deleted_at(r)) continue;
+        if (!kept(r)) continue;
         std::memcpy(records.data() + filled, s.record(r), s.record_length());
         filled += s.record_length();
         if (s.indexed) keys.push_back(s.keys[r]);
@@ -208,29 +156,23 @@ void DbfTable::pack() {
     // renamed over the old one: the name always stands for a whole table, old or new. The
     // new file is locked before the rename, so the name is never without our lock.
     struct stat old_file {};
-    if (::fstat(s.fd.get(), &old_file) != 0) refuse(s.name, "cannot be examined", errno);
+    if (::fstat(s.fd.get(), &old_file) != 0) refuse(s.name, kCannotBeExamined, errno);
     std::filesystem::path temporary;
     int error = 0;
     io::Descriptor fd = create_beside(s.write_path, 0600, temporary, error);
-    if (!fd.valid()) {
-        refuse(s.name, "could not be packed: no new file can be made in " + directory_of(s.write_path).string(), error);
-    }
+    if (!fd.valid()) refuse(s.name, kNoNewFile + directory_of(s.write_path).string(), error);
     const auto write_new_file = [&]() -> int {
         if (::fchmod(fd.get(), old_file.st_mode & 07777) != 0) return errno;
         // The owner is kept where the system lets us (as root); otherwise the file is ours.
         [[maybe_unused]] const int owned = ::fchown(fd.get(), old_file.st_uid, old_file.st_gid);
         int e = 0;
-        if (io::lock_exclusively(fd.get(), e) != io::LockResult::taken) return e ? e : EAGAIN;
-        const char end_marker = static_cast<char>(dbf::kEndMarker);
-        if ((e = io::write_all(fd.get(), header.data(), header.size(), 0))) return e;
-        if ((e = io::write_all(fd.get(), records.data(), records.size(), header.size()))) return e;
-        if ((e = io::write_all(fd.get(), &end_marker, 1, header.size() + records.size()))) return e;
-        if ((e = io::sync_all(fd.get()))) return e;
+        if (io::take_lock(fd.get(), io::LockKind::exclusive, e) != io::LockResult::taken) return e ? e : EAGAIN;
+        if ((e = write_whole_table(fd.get(), header, records.data(), records.size()))) return e;
         return ::rename(temporary.c_str(), s.write_path.c_str()) == 0 ? 0 : errno;
     };
     if (const int e = write_new_file()) {
         ::unlink(temporary.c_str());
-        refuse(s.name, "could not be packed (the table is unchanged)", e);
+        refuse(s.name, failure, e);
     }
     io::sync_directory(directory_of(s.write_path));
 
@@ -245,6 +187,139 @@ void DbfTable::pack() {
     } else {
         natural_order(s);
     }
+}
+
+}  // namespace
+
+void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSpec> fields, LocalClock clock) {
+    create(file, fields, {}, clock);
+}
+
+void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSpec> fields,
+                      std::span<const std::vector<FieldValue>> records, LocalClock clock) {
+    const std::string name = file.string();
+    std::vector<std::uint8_t> header = dbf::new_header(fields);
+    put_todays_date(header.data(), clock);
+    const dbf::Layout layout = dbf::read_layout(header, header.size(), name);
+    std::string bytes;
+    bytes.reserve(records.size() * layout.record_length);
+    for (const std::vector<FieldValue>& values : records) {
+        std::string record(layout.record_length, ' ');
+        for (const FieldValue& value : values) put_value(layout, name, record.data(), value);
+        bytes += record;
+    }
+    dbf::put_record_count(header.data(), static_cast<std::uint32_t>(records.size()));
+
+    // Written in full under a name of its own, then given its name only if that is still
+    // free: no one ever sees a half-written table, and an existing file is never replaced.
+    std::filesystem::path temporary;
+    int error = 0;
+    io::Descriptor fd = create_beside(file, 0666, temporary, error);
+    if (!fd.valid()) refuse(name, kCannotBeCreated, error);
+    error = write_whole_table(fd.get(), header, bytes.data(), bytes.size());
+    // Unlocked before it takes its name, so that a reader opening the new table at once is not
+    // kept out; our process id in the temporary name still keeps other runs from removing it.
+    fd.reset();
+    if (error == 0) error = link_new_name(temporary, file);
+    ::unlink(temporary.c_str());
+    if (error == EEXIST) throw TableExists(name + " " + kAlreadyExists);
+    if (error != 0) refuse(name, kCannotBeCreated, error);
+    io::sync_directory(directory_of(file));
+}
+
+void DbfTable::append(std::span<const FieldValue> values) {
+    State& s = ready_to_write(open_state());
+    std::string record = s.blank;
+    for (const FieldValue& value : values) put_value(s.layout, s.name, record.data(), value);
+    if (s.count() == UINT32_MAX) refuse(s.name, kFull);
+
+    // Three writes, each flushed, so that every dBASE reader sees the same records at every
+    // moment the program may be stopped: the record marked deleted with a new end marker
+    // after it (past the count: nobody's record yet; a reader that reads to the end marker
+    // skips it as deleted), then the header's count (counted, but deleted for everyone),
+    // then the record's flag as live.
+    const std::uint64_t at = s.record_offset(s.count());
+    record[0] = dbf::kDeletedFlag;
+    record.push_back(static_cast<char>(dbf::kEndMarker));
+    std::string overwritten(at < s.file_size ? std::min<std::uint64_t>(record.size(), s.file_size - at) : 0, '\0');
+    if (int error = io::read_all(s.fd.get(), overwritten.data(), overwritten.size(), at)) {
+        refuse(s.name, kCannotBeRead, error);
+    }
+    std::uint8_t head[8];  // header bytes 0 to 7; 1 to 7 (date and count) are written
+    std::copy(s.header.begin(), s.header.begin() + 8, head);
+    const auto date = todays_update_date(s);
+    std::copy(date.begin(), date.end(), head + 1);
+    dbf::put_record_count(head, s.count() + 1);
+
+    const char live = dbf::kLiveFlag;
+    int error = io::write_all(s.fd.get(), record.data(), record.size(), at);
+    if (error == 0) error = io::sync_data(s.fd.get());
+    if (error == 0) {
+        error = io::write_all(s.fd.get(), head + 1, 7, 1);
+        if (error == 0) error = io::sync_data(s.fd.get());
+        if (error == 0) error = io::write_all(s.fd.get(), &live, 1, at);
+        if (error == 0) error = io::sync_data(s.fd.get());
+        if (error != 0) {
+            [[maybe_unused]] const int header_restored = io::write_all(s.fd.get(), s.header.data() + 1, 7, 1);
+        }
+    }
+    if (error != 0) {
+        // As far as it can, the file is put back as it was; the first failure is reported.
+        [[maybe_unused]] const int tail_restored =
+            io::write_all(s.fd.get(), overwritten.data(), overwritten.size(), at);
+        io::truncate_to(s.fd.get(), s.file_size);
+        io::sync_data(s.fd.get());
+        refuse(s.name, kAddFailed, error);
+    }
+
+    record[0] = live;
+    std::copy(head + 1, head + 8, s.header.begin() + 1);
+    s.file_size = std::max<std::uint64_t>(s.file_size, at + record.size());
+    s.records.append(record.data(), s.record_length());
+    const std::uint32_t r = s.layout.record_count++;
+    if (s.indexed) {
+        s.keys.push_back(index_key(s, r));
+    }
+    s.position = insert_in_order(s, r);
+    s.bof = false;
+}
+
+void DbfTable::replace(const FieldValue& value) {
+    State& s = ready_to_write(open_state());
+    if (s.at_end()) return;
+    const std::uint32_t r = s.order[s.position];
+    std::string record(s.record(r), s.record_length());
+    put_value(s.layout, s.name, record.data(), value);
+    const std::size_t offset = 1 + s.layout.offsets[static_cast<std::size_t>(value.field)];
+    const auto width = static_cast<std::size_t>(s.layout.fields[static_cast<std::size_t>(value.field)].width);
+    write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width, "changing a field");
+    if (!s.indexed) return;
+    const std::uint32_t key = index_key(s, r);
+    if (key == s.keys[r]) return;
+    s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(s.position));
+    s.keys[r] = key;
+    s.position = insert_in_order(s, r);
+}
+
+void DbfTable::mark_deleted() {
+    State& s = ready_to_write(open_state());
+    if (s.at_end()) return;
+    const std::uint32_t r = s.order[s.position];
+    const char flag = dbf::kDeletedFlag;
+    write_in_place(s, s.record_offset(r), &flag, 1, "marking a record deleted");
+}
+
+void DbfTable::pack() {
+    State& s = ready_to_write(open_state());
+    pack_leaving_out(s, s.count(), kPackFailed);
     go_top();
 }
+
+void DbfTable::remove_current() {
+    State& s = ready_to_write(open_state());
+    if (s.at_end()) return;
+    pack_leaving_out(s, s.order[s.position], kRemoveFailed);
+    go_top();
+}
+
 }  // namespace kalendici::platform

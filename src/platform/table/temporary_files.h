@@ -10,13 +10,13 @@
 
 namespace kalendici::platform::table_engine {
 
-// A new file beside `file` under a name of its own, opened for writing with `mode`; invalid,
-// with `error` set, when none can be made.
+// A new file beside `file` under a name of its own (holding our process id), opened for
+// writing with `mode` and locked; invalid, with `error` set, when none can be made.
 table_file_io::Descriptor create_beside(const std::filesystem::path& file, mode_t mode, std::filesystem::path& created,
                                         int& error);
 
 // Removes what creates and packs of `file` that were cut short (the process killed) left
-// behind. Only for a caller holding the table's lock: then nobody else can be writing one.
+// behind; a new file that a live process may still be writing stays.
 void remove_leftovers(const std::filesystem::path& file);
 
 }  // namespace kalendici::platform::table_engine

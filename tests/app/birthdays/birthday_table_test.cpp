@@ -1,6 +1,11 @@
 #include "app/birthdays/birthday_table.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +15,7 @@
 #include "app/birthdays/dates.h"
 #include "platform/base/julian_day.h"
 #include "platform/table/dbf_layout.h"
+#include "support/child_process.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/table_files.h"
@@ -217,6 +223,91 @@ TEST(OrderingKey, FromTheStoredBytesAsFromTheDateTheyHold) {
     for (const std::string& bytes : stored)
         ASSERT_EQ(ordering_key_of_stored(bytes), ordering_key(platform::dbf::decode_civil_date(bytes)))
             << '"' << bytes << '"';
+}
+
+// A delete that cannot write its packed table leaves the file byte for byte as it was, the
+// person in it, and says so truly.
+TEST(DeletingAPerson, AFailedDeleteLeavesTheFileAsItWas) {
+    struct FailureCase {
+        const char* what;
+        void (*prepare)();  // in the child, before the delete
+        const char* reason;
+    };
+    const FailureCase cases[] = {
+        {"full disk",
+         [] {
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit small = {100, 100};
+             ::setrlimit(RLIMIT_FSIZE, &small);
+         },
+         "Kalendic.dbf could not be written (deleting a record; the table is unchanged): File too large"},
+        {"no new file in the directory",
+         [] {
+             // Root may write anything: as a user who may not.
+             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+         },
+         "Kalendic.dbf could not be packed: no new file can be made in .: Permission denied"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        kalendici::testing::InScratchDirectory directory;
+        ensure_table();
+        BirthdayTable::open_and_order().add("Ana", julian_day(1980, 5, 12));
+        ::chmod("Kalendic.dbf", 0666);
+        ::chmod(".", 0755);
+        const std::string before = read_bytes("Kalendic.dbf");
+        const auto outcome = kalendici::testing::run_in_child([&](std::string& report) {
+            if (std::string(c.what) != "full disk") ::chmod(".", 0555);
+            c.prepare();
+            BirthdayTable table = BirthdayTable::open_and_order();
+            try {
+                table.delete_current();
+            } catch (const platform::TableError& e) {
+                report = e.what();
+                return 0;
+            }
+            return 1;
+        });
+        ::chmod(".", 0755);
+        EXPECT_EQ(outcome.exit_code, 0);
+        EXPECT_EQ(outcome.output, c.reason);
+        EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
+        BirthdayTable table = BirthdayTable::open_and_order();
+        EXPECT_EQ(walk(table), (std::vector<std::string>{"Ana", "Ivan Primjeric"}));
+    }
+}
+
+// Two first runs at once in an empty directory: both succeed, and the table holds its seed.
+TEST(FirstRun, TwoRunsAtOnceBothSucceedWithOneSeededTable) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        kalendici::testing::InScratchDirectory directory;
+        const auto first_run = [](std::string& report) {
+            try {
+                ensure_table();
+                report = std::to_string(BirthdayTable::open().table().record_count());
+            } catch (const platform::TableError& e) {
+                report = e.what();
+                return 1;
+            }
+            return 0;
+        };
+        const pid_t other = ::fork();
+        if (other == 0) {
+            std::string ignored;
+            const int code = first_run(ignored);
+            if (code != 0) std::fprintf(stderr, "%s\n", ignored.c_str());
+            ::_exit(code);
+        }
+        std::string report;
+        const int status = first_run(report);
+        int other_status = -1;
+        ::waitpid(other, &other_status, 0);
+        ASSERT_EQ(status, 0) << report;
+        ASSERT_EQ(report, "1");
+        ASSERT_TRUE(WIFEXITED(other_status) && WEXITSTATUS(other_status) == 0) << other_status;
+        ASSERT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    }
 }
 
 }  // namespace

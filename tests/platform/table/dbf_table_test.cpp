@@ -17,6 +17,7 @@
 #include "platform/base/julian_day.h"
 #include "support/child_process.h"
 #include "support/current_directory.h"
+#include "support/peer_programs.h"
 #include "support/table_files.h"
 
 namespace kalendici::platform {
@@ -114,23 +115,23 @@ TEST_F(TableTest, EveryChangeDatesTheHeaderByTheTableClock) {
     const auto header_date = [&] { return read_bytes(file_).substr(1, 3); };
     const std::string new_year_2031 = {'\x83', '\x01', '\x01'};  // 131 = 2031 - 1900
     {
-        DbfTable table = DbfTable::open(file_, on_1_january_2031);
+        DbfTable table = DbfTable::open(file_, TableAccess::read_write, on_1_january_2031);
         add(table, "A");
         EXPECT_EQ(header_date(), new_year_2031) << "append";
     }
     {
-        DbfTable table = DbfTable::open(file_, on_4_march_1999);
+        DbfTable table = DbfTable::open(file_, TableAccess::read_write, on_4_march_1999);
         table.go_top();
         table.replace({kName, std::string("B")});
         EXPECT_EQ(header_date(), std::string("\x63\x03\x04")) << "replace";
     }
     {
-        DbfTable table = DbfTable::open(file_, on_1_january_2031);
+        DbfTable table = DbfTable::open(file_, TableAccess::read_write, on_1_january_2031);
         table.go_top();
         table.mark_deleted();
         EXPECT_EQ(header_date(), new_year_2031) << "mark deleted";
     }
-    DbfTable table = DbfTable::open(file_, on_4_march_1999);
+    DbfTable table = DbfTable::open(file_, TableAccess::read_write, on_4_march_1999);
     table.pack();
     EXPECT_EQ(header_date(), std::string("\x63\x03\x04")) << "pack";
 }
@@ -583,6 +584,151 @@ TEST_F(TableTest, AFullDiskIsReportedAndTheOldTableStays) {
         DbfTable table = DbfTable::open(file_);
         EXPECT_EQ(table.record_count(), 3u);
     }
+}
+
+// python3-dbf appends without taking any lock, as another dBASE program may.
+void peer_appends(const fs::path& file, const std::string& name) {
+    const std::string script = "import dbf; t = dbf.Table('" + file.string() +
+                               "'); t.open(dbf.READ_WRITE); t.append({'name': '" + name + "'}); t.close()";
+    const auto peer = kalendici::testing::run_command(kalendici::testing::system_python() + " -c \"" + script + "\"");
+    ASSERT_EQ(peer.status, 0) << peer.output;
+}
+
+TEST_F(TableTest, AnotherProgramsAppendIsNeverWrittenOver) {
+    if (!kalendici::testing::python_has("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    struct WriteCase {
+        const char* what;
+        void (*write)(DbfTable&);
+    };
+    const WriteCase cases[] = {
+        {"append", [](DbfTable& t) { add(t, "C"); }},
+        {"replace",
+         [](DbfTable& t) {
+             t.replace({kName, std::string("Z")});
+         }},
+        {"mark deleted", [](DbfTable& t) { t.mark_deleted(); }},
+        {"pack", [](DbfTable& t) { t.pack(); }},
+        {"remove", [](DbfTable& t) { t.remove_current(); }},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file_);
+        DbfTable::create(file_, kFields);
+        fill({"A", "B"});
+        DbfTable table = DbfTable::open(file_);
+        table.go_top();
+        peer_appends(file_, "Peer");
+        const std::string left_by_peer = read_bytes(file_);
+        try {
+            c.write(table);
+            ADD_FAILURE() << "wrote over the other program's change";
+        } catch (const TableError& e) {
+            EXPECT_STREQ(e.what(),
+                         "t.dbf was changed by another program while it was open here: nothing was written, and "
+                         "the table is as that program left it");
+        }
+        EXPECT_EQ(read_bytes(file_), left_by_peer);
+        EXPECT_EQ(little_endian(left_by_peer, 4, 4), 3u);
+    }
+}
+
+TEST_F(TableTest, ReadersShareTheTableAndKeepWritersOut) {
+    {
+        HoldingChild reader([&] {
+            static DbfTable held = DbfTable::open(file_, TableAccess::read_only);
+            return held.is_open();
+        });
+        ASSERT_TRUE(reader.held());
+        EXPECT_NO_THROW(DbfTable::open(file_, TableAccess::read_only));
+        try {
+            DbfTable::open(file_);
+            ADD_FAILURE() << "opened for writing while a reader held the table";
+        } catch (const TableError& e) {
+            EXPECT_STREQ(e.what(), "t.dbf is in use by another program");
+        }
+    }
+    DbfTable writer = DbfTable::open(file_);
+    HoldingChild reader([&] { return DbfTable::open(file_, TableAccess::read_only).is_open(); });
+    EXPECT_FALSE(reader.held());
+}
+
+TEST_F(TableTest, AReadOnlyTableIsReadAndNeverWritten) {
+    fill({"A"});
+    ::chmod(file_.c_str(), 0444);
+    const std::string before = read_bytes(file_);
+    // As root too, where the system would let us write.
+    try {
+        DbfTable::open(file_);
+        ADD_FAILURE() << "opened a read-only table for writing";
+    } catch (const TableError& e) {
+        EXPECT_STREQ(e.what(), "t.dbf is read-only: its permissions let nobody change it");
+    }
+    const auto outcome = run_in_child([&](std::string& report) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        DbfTable table = DbfTable::open(file_, TableAccess::read_only);
+        report = name_at(table);
+        try {
+            add(table, "B");
+        } catch (const std::logic_error&) {
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_EQ(outcome.output, padded("A"));
+    EXPECT_EQ(read_bytes(file_), before);
+}
+
+TEST_F(TableTest, ALinkToAMissingFileIsNamedSo) {
+    fs::create_symlink("gone.dbf", "link.dbf");
+    for (const TableAccess access : {TableAccess::read_only, TableAccess::read_write}) {
+        try {
+            DbfTable::open("link.dbf", access);
+            ADD_FAILURE() << "opened a dangling link";
+        } catch (const TableError& e) {
+            EXPECT_STREQ(e.what(), "link.dbf is a symbolic link to a missing file");
+        }
+    }
+    EXPECT_FALSE(fs::exists("gone.dbf"));
+}
+
+TEST_F(TableTest, ALengthOfOneByteIsSaidInTheSingular) {
+    std::string b = read_bytes(file_);
+    struct LengthCase {
+        std::size_t at;  // the header's length field to set to 1
+        const char* message;
+    };
+    const LengthCase cases[] = {
+        {8, "t.dbf is damaged: its header length of 1 byte leaves no room for field descriptors"},
+        {10, "t.dbf is damaged: its record length of 1 byte disagrees with its fields, which need 25"},
+    };
+    for (const LengthCase& c : cases) {
+        std::string damaged = b;
+        damaged[c.at] = '\x01';
+        damaged[c.at + 1] = '\0';
+        write_bytes(file_, damaged);
+        try {
+            DbfTable::open(file_);
+            ADD_FAILURE() << "opened a damaged table";
+        } catch (const TableError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST_F(TableTest, LeftoversOfALiveWriterStay) {
+    // A new file of another live program (the creator's lock on it, its process id in its name)
+    // is not removed when the table is opened; the leftover of a dead one is.
+    const std::string live_name = ".t.dbf.new-" + std::to_string(::getpid()) + "-0";
+    const std::string dead_name = ".t.dbf.new-999999999-0";
+    write_bytes(dead_name, "x");
+    HoldingChild writer([&] {
+        const int fd = ::open(live_name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    });
+    ASSERT_TRUE(writer.held());
+    DbfTable table = DbfTable::open(file_);
+    EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"t.dbf", live_name}));
 }
 
 }  // namespace
