@@ -1,7 +1,8 @@
 #include "toolkit/croatian_text.h"
 
 #include <array>
-#include <utility>
+
+#include "platform/console/croatian_letters.h"
 
 namespace kalendici::toolkit {
 
@@ -29,8 +30,8 @@ char upper_byte(char character) { return kCapitals[static_cast<unsigned char>(ch
 
 char lower_byte(char character) {
     if (character >= 'A' && character <= 'Z') return static_cast<char>(character + 0x20);
-    for (const auto& [small, capital] : kLetterPairs)
-        if (character == capital) return small;
+    for (const platform::CroatianLetterPair& pair : platform::kCroatianLetterPairs)
+        if (character == pair.capital_code) return pair.small_code;
     return character;
 }
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/console/console.h"
+#include "platform/console/croatian_letters.h"
 
 namespace kalendici::toolkit {
 
@@ -16,22 +16,14 @@ std::string CROLOWER(std::string_view text);
 // The text without its leading and trailing blanks (spaces only): a name as it is shown.
 std::string_view trim_blanks(std::string_view text);
 
-// The five letter pairs of the 7-bit convention: small, capital.
-inline constexpr std::array<std::pair<char, char>, 5> kLetterPairs{{
-    {'{', '['},   // š Š
-    {'}', ']'},   // ć Ć
-    {'`', '@'},   // ž Ž
-    {'~', '^'},   // č Č
-    {'|', '\\'},  // đ Đ
-}};
-
 // Each byte as CROUPPER maps it: a..z and the five small letters become capitals.
 inline constexpr std::array<char, 256> kCapitals = [] {
     std::array<char, 256> capitals{};
     for (std::size_t byte = 0; byte < capitals.size(); ++byte) capitals[byte] = static_cast<char>(byte);
     for (char small = 'a'; small <= 'z'; ++small)
         capitals[static_cast<unsigned char>(small)] = static_cast<char>(small - 'a' + 'A');
-    for (const auto& [small, capital] : kLetterPairs) capitals[static_cast<unsigned char>(small)] = capital;
+    for (const platform::CroatianLetterPair& pair : platform::kCroatianLetterPairs)
+        capitals[static_cast<unsigned char>(pair.small_code)] = pair.capital_code;
     return capitals;
 }();
 
