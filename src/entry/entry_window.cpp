@@ -8,18 +8,13 @@
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
 #include "toolkit/frames.h"
+#include "toolkit/runs.h"
 
 namespace kalendici::entry {
 
 namespace {
 
-// `count` times `code` from `column` on, in `colour`; in the current colour when it is empty.
-struct Run {
-    int column;
-    char code;
-    int count;
-    std::string_view colour;
-};
+using toolkit::Run;
 
 // The runs on each row from first_row to last_row, row by row.
 struct Runs {
@@ -109,9 +104,7 @@ struct StepDrawer {
         toolkit::MYWINBOX(console, window.top, window.left, window.bottom, window.right, window.colour);
     }
     void operator()(const Runs& runs) const {
-        for (int row = runs.first_row; row <= runs.last_row; ++row)
-            for (const Run& run : runs.runs)
-                toolkit::say(console, row, run.column, toolkit::replicate(run.code, run.count), run.colour);
+        for (int row = runs.first_row; row <= runs.last_row; ++row) toolkit::draw_runs(console, row, runs.runs);
     }
     void operator()(const CurrentColour& step) const { toolkit::set_colour(console, step.colour); }
     void operator()(const Centred& step) const { toolkit::SAYCENTER(console, step.row, step.text); }

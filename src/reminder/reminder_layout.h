@@ -6,15 +6,11 @@
 #include <span>
 #include <string_view>
 
+#include "toolkit/runs.h"
+
 namespace kalendici::reminder::layout {
 
-// `count` cells of one code from `column` on, in one colour.
-struct Run {
-    int column;
-    char code;
-    int count;
-    std::string_view colour;
-};
+using toolkit::Run;
 
 struct PlacedRun {
     int row;

@@ -11,6 +11,7 @@
 #include "toolkit/console_output.h"
 #include "toolkit/croatian_text.h"
 #include "toolkit/frames.h"
+#include "toolkit/runs.h"
 #include "toolkit/screen_mode.h"
 
 namespace kalendici::reminder {
@@ -44,7 +45,7 @@ public:
                             std::string(layout::kUpcomingHeadingEnd)) {}
 
     void draw_title_box() {
-        for (const layout::PlacedRun& placed : layout::kTitleBox) draw_run(placed.row, placed.run);
+        for (const layout::PlacedRun& placed : layout::kTitleBox) toolkit::draw_run(console_, placed.row, placed.run);
         toolkit::set_colour(console_, layout::kTitleColour);
         toolkit::SAYCENTER(console_, layout::kTitleRow, layout::kTitle);
         toolkit::set_colour(console_, layout::kTextColour);
@@ -52,7 +53,7 @@ public:
 
     void today_counted(const SelectionCounts& counts) override {
         for (const layout::ShapedRow& line : layout::kDateLines) {
-            draw_shape(line.row, line.shape);
+            toolkit::draw_runs(console_, line.row, line.shape);
             if (line.row == layout::kDateRow) {
                 say_text(line.row, layout::kDateColumn, toolkit::CRODATUM(now_));
                 say_text(line.row, layout::kTimeColumn, clock_text(now_));
@@ -69,7 +70,7 @@ public:
 
     void today_list_ended(const SelectionCounts& counts) override {
         for (const layout::ShapedRow& line : layout::kAfterTodayList) {
-            draw_shape(counts.KRUG + line.row, line.shape);
+            toolkit::draw_runs(console_, counts.KRUG + line.row, line.shape);
             if (line.row == layout::kUpcomingHeadingOffset)
                 say_text(counts.KRUG + line.row, layout::kHeadingColumn, upcoming_heading_);
         }
@@ -90,18 +91,10 @@ public:
 
     void upcoming_list_ended(const SelectionCounts& counts) override {
         for (const layout::ShapedRow& line : layout::kAfterUpcomingList)
-            draw_shape(counts.KRUG1 + line.row, line.shape);
+            toolkit::draw_runs(console_, counts.KRUG1 + line.row, line.shape);
     }
 
 private:
-    void draw_run(int row, const layout::Run& run) {
-        toolkit::say(console_, row, run.column, toolkit::replicate(run.code, run.count), run.colour);
-    }
-
-    void draw_shape(int row, std::span<const layout::Run> shape) {
-        for (const layout::Run& run : shape) draw_run(row, run);
-    }
-
     void say_text(int row, int column, std::string_view text) {
         toolkit::say(console_, row, column, text, layout::kTextColour);
     }
@@ -111,7 +104,7 @@ private:
 
     void draw_list_row(int row, std::string_view text) {
         if (!on_screen(row)) return;
-        draw_shape(row, layout::kListRow);
+        toolkit::draw_runs(console_, row, layout::kListRow);
         say_text(row, layout::kListTextColumn, text);
     }
 
