@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/base/ascii_case.h"
 #include "toolkit/colour.h"
 
 namespace kalendici::entry {
@@ -11,12 +12,6 @@ namespace kalendici::entry {
 namespace {
 
 namespace key = platform::key;
-
-bool same_name(std::string_view left, std::string_view right) {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
-}
 
 // Every byte a key can type except the control codes and DEL.
 bool printable(int code) { return code >= 0x20 && code <= 0xFF && code != 0x7F; }
@@ -69,7 +64,7 @@ FieldEditor::FieldEditor(platform::Console& console, std::vector<NamedVariable> 
 
 void FieldEditor::GET(std::string_view variable_name, std::string_view picture) {
     const auto variable = std::find_if(variables_.begin(), variables_.end(), [&](const NamedVariable& candidate) {
-        return same_name(candidate.name, variable_name);
+        return platform::equal_ignoring_ascii_case(candidate.name, variable_name);
     });
     if (variable == variables_.end()) throw std::logic_error("no variable named " + std::string(variable_name));
     const platform::ScreenModel& screen = console_.screen();

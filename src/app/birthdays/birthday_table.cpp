@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/birthdays/dates.h"
+#include "platform/base/ascii_case.h"
 #include "platform/base/julian_day.h"
 
 namespace kalendici::app {
@@ -21,15 +22,6 @@ namespace {
 
 constexpr std::string_view kSeedName = "Ivan Primjeric";
 constexpr std::string_view kSeedDate = "05/31/69";
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 std::string describe(char type, int width) {
     const char* kind = type == 'C'                  ? "a character field"
@@ -63,7 +55,7 @@ std::filesystem::path table_file(const std::filesystem::path& directory) {
     for (auto it = std::filesystem::directory_iterator(directory, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!same_name(name, kTableFileName)) continue;
+        if (!platform::equal_ignoring_ascii_case(name, kTableFileName)) continue;
         // Where several names differ only in case, the exact one wins, then the first in order.
         if (name == kTableFileName) {
             chosen = name;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/julian_day.h"
 #include "platform/base/little_endian.h"
 
@@ -20,8 +21,6 @@ void write_le16(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string hex_byte(std::uint8_t b) {
     char text[8];
@@ -40,11 +39,7 @@ std::string byte_count(std::uint64_t count) { return std::to_string(count) + (co
 
 bool same_field_name(std::string_view stored, std::string_view wanted) {
     while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
-    if (stored.size() != wanted.size()) return false;
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (upper(stored[i]) != upper(wanted[i])) return false;
-    }
-    return true;
+    return equal_ignoring_ascii_case(stored, wanted);
 }
 
 std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::uint64_t file_size,
@@ -97,7 +92,7 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
         FieldSpec field;
         field.name.assign(reinterpret_cast<const char*>(d), name_length);
         while (!field.name.empty() && field.name.back() == ' ') field.name.pop_back();
-        field.type = upper(static_cast<char>(d[11]));
+        field.type = ascii_upper(static_cast<char>(d[11]));
         field.width = d[16];
         field.decimals = d[17];
         const std::string label =
@@ -156,10 +151,10 @@ std::vector<std::uint8_t> new_header(std::span<const FieldSpec> fields) {
     std::uint32_t record_length = 1;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldSpec& field = fields[i];
-        const char type = upper(field.type);
+        const char type = ascii_upper(field.type);
         bool name_ok = !field.name.empty() && field.name.size() < kNameBytes;
         for (std::size_t c = 0; name_ok && c < field.name.size(); ++c) {
-            const char ch = upper(field.name[c]);
+            const char ch = ascii_upper(field.name[c]);
             name_ok = (ch >= 'A' && ch <= 'Z') || (c > 0 && ((ch >= '0' && ch <= '9') || ch == '_'));
         }
         if (!name_ok) throw std::invalid_argument("bad field name \"" + field.name + "\"");
@@ -179,7 +174,7 @@ std::vector<std::uint8_t> new_header(std::span<const FieldSpec> fields) {
         }
         std::uint8_t* d = &header[kFileHeaderSize + kDescriptorSize * i];
         for (std::size_t c = 0; c < field.name.size(); ++c) {
-            d[c] = static_cast<std::uint8_t>(upper(field.name[c]));
+            d[c] = static_cast<std::uint8_t>(ascii_upper(field.name[c]));
         }
         d[11] = static_cast<std::uint8_t>(type);
         d[16] = static_cast<std::uint8_t>(field.width);
