@@ -10,6 +10,7 @@
 
 namespace kalendici::app {
 
+// KALENDIC (little calendar): the program itself.
 // Runs the program on `console` with the program's arguments (the runtime's "//" options
 // already taken out) and answers the exit status. `on_terminal`: the keys come from and the
 // screen goes to a terminal; without one the entry mode cannot run.

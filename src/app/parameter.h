@@ -11,9 +11,11 @@ enum class Mode { entry, help, reminder };
 
 struct Choice {
     Mode mode = Mode::reminder;
+    // BRDANA (broj dana, number of days): the reminder's window.
     reminder::UpcomingWindow BRDANA;
 };
 
+// UPITNIK (question mark): the program's parameter, where "/?" asks for the help.
 // The leading number of UPITNIK sets BRDANA (its absolute value, limited to 3..28; 0 or no
 // number leaves 7); then "/u" or "/U" anywhere chooses the entry mode, else "/?", "/h" or "/H"
 // the help, else the reminder.

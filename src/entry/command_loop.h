@@ -10,7 +10,7 @@ namespace kalendici::entry {
 // Returns when the user leaves (Esc, "I", "i", or Enter on the leave item).
 void run_command_loop(EntryState& state);
 
-// Gives a list-movement key to the browse; every other key is ignored.
+// MOVEKEY (movement key): gives a list-movement key to the browse; every other key is ignored.
 void MOVEKEY(Browse& TB, int key);
 
 }  // namespace kalendici::entry

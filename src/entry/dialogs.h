@@ -7,12 +7,12 @@
 
 namespace kalendici::entry {
 
-// Find by name: the first person in birthday order whose name begins with the typed text.
+// POTRAGA (search): the first person in birthday order whose name begins with the typed text.
 void POTRAGA(EntryState& state);
-// Add a person: a name and a birth date, refused when the name is already there or the date
+// DOD (dodaj, add): a name and a birth date, refused when the name is already there or the date
 // is not valid.
 void DOD(EntryState& state);
-// Delete the highlighted person after the Da/Ne confirmation.
+// BRISANJE (deletion): deletes the highlighted person after the Da/Ne confirmation.
 void BRISANJE(EntryState& state);
 
 }  // namespace kalendici::entry

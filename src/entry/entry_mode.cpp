@@ -1,3 +1,5 @@
+// UNOS, the entry mode: the table opened for writing and ordered, the window with its menu bar
+// and the list of every person in birthday order, then the command loop until the user leaves.
 #include "entry/entry_mode.h"
 
 #include "app/birthdays/birthday_table.h"

@@ -5,6 +5,7 @@
 
 namespace kalendici::entry {
 
+// UNOS (entry): the entry mode.
 // Returns when the user leaves; the table is closed and the screen restored by then.
 void UNOS(platform::Console& console);
 

@@ -10,8 +10,8 @@ namespace kalendici::entry {
 struct EntryState {
     platform::Console& console;
     app::BirthdayTable& table;
-    Browse& TB;
-    int ITEM = 1;  // 1 find, 2 add, 3 delete, 4 leave
+    Browse& TB;    // TB (table browse)
+    int ITEM = 1;  // the menu item: 1 find, 2 add, 3 delete, 4 leave
 };
 
 }  // namespace kalendici::entry

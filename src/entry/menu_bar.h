@@ -23,9 +23,11 @@ inline constexpr MenuTable IZBR = {
     {2, 2, 3, 2},
 };
 
+// CRTMENI (crtaj meni, draw the menu).
 // The four items in their normal form, which erases any selected one; leaves the current
 // colour "N/W*".
 void CRTMENI(platform::Console& console);
+// IZBAKT (izbor aktivan, the active choice).
 // Item ITEM (1..4) in its selected form; the current colour stays as it is.
 void IZBAKT(platform::Console& console, int ITEM);
 

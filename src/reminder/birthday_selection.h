@@ -11,10 +11,14 @@ namespace kalendici::reminder {
 
 // The selection's counts, as they stand after the event that carries them.
 struct SelectionCounts {
-    int BRROD = 0;  // today's birthdays
-    int KRUG = 0;   // rows of today's list, its "nitko..." row included
-    int KRUG1 = 0;  // rows of both lists together
-    int BRSL = 0;   // upcoming birthdays listed
+    // BRROD (broj rođendana, number of birthdays): today's birthdays.
+    int BRROD = 0;
+    // KRUG (circle, the lists' extent): rows of today's list, its "nitko..." row included.
+    int KRUG = 0;
+    // KRUG1: rows of both lists together.
+    int KRUG1 = 0;
+    // BRSL (broj sljedećih, number of the next ones): upcoming birthdays listed.
+    int BRSL = 0;
 };
 
 // Receives the results one by one, in the order they are found: the count of today's

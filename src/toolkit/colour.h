@@ -21,10 +21,11 @@ void set_colour(platform::Console& console, std::string_view colours);
 // string is empty or names nothing.
 platform::ColourPair output_colour(const platform::Console& console, std::string_view colours);
 
+// SETBLINK (set blink).
 // Sets the blink mode and answers the previous one. Switching it off turns every blinking
 // entry of the colour list into one with a bright background.
 bool SETBLINK(platform::Console& console, bool on);
-// The program's eight palette changes, in their order.
+// PALETA (palette): the program's eight palette changes, in their order.
 void PALETA(platform::Console& console);
 
 }  // namespace kalendici::toolkit

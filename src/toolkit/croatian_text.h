@@ -11,7 +11,9 @@
 
 namespace kalendici::toolkit {
 
+// CROUPPER (Croatian upper case): the ASCII letters and the 7-bit Croatian letters in capitals.
 std::string CROUPPER(std::string_view text);
+// CROLOWER (Croatian lower case): the ASCII and the 7-bit Croatian letters in small letters.
 std::string CROLOWER(std::string_view text);
 // The text without its leading and trailing blanks (spaces only): a name as it is shown.
 std::string_view trim_blanks(std::string_view text);
@@ -49,7 +51,9 @@ inline bool croupper_equals(std::string_view text, std::string_view upper) {
     const std::size_t matched = croupper_match_length(text, upper);
     return matched != std::string_view::npos && text.find_first_not_of(' ', matched) == std::string_view::npos;
 }
+// HRTOKUPP (Croatian text to capitals): the first, second and last words capitalised.
 std::string HRTOKUPP(std::string_view text);
+// CRODATUM (Croatian date): the weekday and the date written out in Croatian.
 // "Srijeda, 4. o`ujka 1998."
 std::string CRODATUM(const platform::LocalTime& today);
 

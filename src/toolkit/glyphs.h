@@ -17,7 +17,7 @@ struct GlyphRun {
 
 // The runs in the order they are loaded.
 std::span<const GlyphRun> custom_glyph_runs();
-// Puts the custom set in force on the screen.
+// AUXFONT (auxiliary font): puts the custom set in force on the screen.
 void AUXFONT(platform::Console& console);
 
 }  // namespace kalendici::toolkit

@@ -20,9 +20,10 @@ struct TwoDigitYears {
     int century_ends = 0;
 };
 
-// Date to text: "31.05.69" / "05/31/69"; the empty date gives "  .  .  " / "  /  /  ".
+// DTOC (date to characters): "31.05.69" / "05/31/69"; the empty date gives "  .  .  " / "  /  /  ".
 std::string DTOC(std::int32_t date, DateFormat format);
-// Text to date: up to three runs of digits; the empty date (0) unless they make a valid date
+// CTOD (characters to date).
+// Up to three runs of digits; the empty date (0) unless they make a valid date
 // with a year from 100 to 2999.
 std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years = {});
 
