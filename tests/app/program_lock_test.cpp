@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -62,6 +63,84 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     EXPECT_FALSE(locked_by_someone("Kalendic.dbf"));
     EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
     EXPECT_NO_THROW(BirthdayTable::open_and_order());
+}
+
+// Adds a person in the entry mode as a user types it.
+void type_an_add(platform::PtySession& session) {
+    ASSERT_TRUE(session.wait_for_text("Ivan Primjeric")) << session.output();
+    session.type("d");
+    ASSERT_TRUE(session.wait_for_text("Dodavanje")) << session.output();
+    session.type("marko horvat\r150810");
+}
+
+TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
+    if (!kalendici::testing::python_has("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
+    ASSERT_TRUE(entry.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << entry.output();
+    // python3-dbf takes no lock, and appends while the entry mode holds the table.
+    const auto peer = run_command(kalendici::testing::system_python() +
+                                  " -c \"import dbf; t = dbf.Table('Kalendic.dbf'); t.open(dbf.READ_WRITE); "
+                                  "t.append({'ime': 'Peer'}); t.close()\"");
+    ASSERT_EQ(peer.status, 0) << peer.output;
+    const std::string left_by_peer = read_bytes("Kalendic.dbf");
+    type_an_add(entry);
+    const std::optional<platform::ProgramEnd> end = entry.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->signalled);
+    EXPECT_EQ(end->value, 1);
+    EXPECT_NE(entry.output().find("Kalendic.dbf was changed by another program"), std::string::npos) << entry.output();
+    EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
+    EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
+}
+
+TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    const std::string before = read_bytes("Kalendic.dbf");
+    const std::string limit = "--fsize=" + std::to_string(before.size() + 10);
+    platform::PtySession entry("/usr/bin/prlimit", {limit, KALENDICI_PROGRAM, "/U"});
+    type_an_add(entry);
+    const std::optional<platform::ProgramEnd> end = entry.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->signalled) << "signal " << end->value;
+    EXPECT_EQ(end->value, 1);
+    EXPECT_NE(entry.output().find("Kalendic.dbf could not be written (adding a record; the table is unchanged): "
+                                  "File too large"),
+              std::string::npos)
+        << entry.output();
+    EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
+}
+
+TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    const std::string place = directory.path().string();
+    // Two reminders at once, many times over: neither keeps the other out.
+    const auto pairs = run_command("cd " + place +
+                                   " && for i in $(seq 200); do " KALENDICI_PROGRAM " > one.txt & " KALENDICI_PROGRAM
+                                   " > two.txt || echo refused; wait $! || echo refused; done");
+    EXPECT_EQ(pairs.output, "");
+    fs::remove("one.txt");
+    fs::remove("two.txt");
+
+    // A read-only table in a read-only directory, read by a user who may change neither.
+    ::chmod("Kalendic.dbf", 0444);
+    ::chmod(place.c_str(), 0555);
+    const auto reminder =
+        run_command("cd " + place + " && setpriv --reuid=65534 --regid=65534 --clear-groups " KALENDICI_PROGRAM);
+    ::chmod(place.c_str(), 0755);
+    EXPECT_EQ(reminder.status, 0) << reminder.output;
+    EXPECT_NE(reminder.output.find("Kalendici V1.1"), std::string::npos) << reminder.output;
+
+    // The entry mode refuses it, as root too.
+    platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
+    const std::optional<platform::ProgramEnd> end = entry.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->value, 1);
+    EXPECT_NE(entry.output().find("Kalendic.dbf is read-only: its permissions let nobody change it"), std::string::npos)
+        << entry.output();
 }
 
 }  // namespace
