@@ -11,7 +11,7 @@ if [ "$(id -u)" != 0 ]; then
     exit 0
 fi
 . "$source_dir/scripts/require-packages.sh"
-require_packages lintian desktop-file-utils python3 man-db util-linux xvfb xauth console-setup-linux
+require_packages lintian desktop-file-utils python3 man-db util-linux xvfb xauth x11-utils console-setup-linux
 
 sh "$source_dir/scripts/package.sh"
 set -- "$source_dir"/build/package/kalendici_*.deb
@@ -88,23 +88,40 @@ wrapper=$(sed -n 's/^Exec=//p' "$autostart")
 [ -x "$wrapper" ] || fail "the autostart entry runs $wrapper, which is not an installed program"
 echo "ok: $autostart runs $wrapper"
 
-# Runs the wrapper as a login would, with HOME and XDG_DATA_HOME as given ("" is unset).
+# Runs a command under Xvfb as a login would, with no terminal, its output in $work/login.txt;
+# $work/window-seen is made when a window titled Kalendici shows while it runs.
+run_under_xvfb() {
+    rm -f "$work/window-seen"
+    timeout 60 xvfb-run -a sh -c '
+        seen=$1
+        shift
+        (until xwininfo -root -tree 2>/dev/null | grep -q "\"Kalendici\""; do sleep 0.1; done; : > "$seen") &
+        watcher=$!
+        status=0
+        "$@" < /dev/null || status=$?
+        kill $watcher 2> /dev/null
+        exit $status' sh "$work/window-seen" "$@" > "$work/login.txt" 2>&1
+}
+
+# Runs the wrapper from the autostart entry with HOME and XDG_DATA_HOME as given ("" unsets).
 start_at_login() {
     (
         cd /
         if [ -n "$2" ]; then export XDG_DATA_HOME="$2"; else unset XDG_DATA_HOME; fi
-        HOME=$1 timeout 30 xvfb-run -a "$wrapper"
-    ) < /dev/null > "$work/login.txt" 2>&1
+        HOME=$1 run_under_xvfb "$wrapper"
+    )
 }
 
 echo "== The wrapper for a user who keeps no table"
 mkdir -p "$work/no-table/home" "$work/no-table/data/kalendici/Kalendic.dbf"
 start_at_login "$work/no-table/home" "" || fail "the wrapper failed for a user without a table"
-[ ! -s "$work/login.txt" ] || fail "the wrapper started something without a table: $(cat "$work/login.txt")"
+[ ! -s "$work/login.txt" ] && [ ! -e "$work/window-seen" ] ||
+    fail "the wrapper started something without a table: $(cat "$work/login.txt")"
 [ -z "$(ls -A "$work/no-table/home")" ] || fail "the wrapper left files in a home without a table"
 # A folder of the table's name is not a table.
 start_at_login "$work/no-table/home" "$work/no-table/data" || fail "the wrapper failed for a folder named Kalendic.dbf"
-[ ! -s "$work/login.txt" ] || fail "the wrapper started the program on a folder: $(cat "$work/login.txt")"
+[ ! -s "$work/login.txt" ] && [ ! -e "$work/window-seen" ] ||
+    fail "the wrapper started the program on a folder: $(cat "$work/login.txt")"
 echo "ok: nothing started, nothing created"
 
 echo "== The wrapper for a user who keeps a table"
@@ -115,8 +132,8 @@ for place in "$work/table/home" "$work/table/data"; do
     if [ "$place" = "$work/table/home" ]; then data_home=""; else data_home=$place; fi
     start_at_login "$work/table/home" "$data_home" || fail "the wrapper's program failed: $(cat "$work/login.txt")"
     if [ -x /usr/bin/kalendic-gui ]; then
-        # The window stays 12 seconds, then the reminder ends by itself.
-        [ ! -s "$work/login.txt" ] || fail "the window wrote: $(cat "$work/login.txt")"
+        # The window stays its 12 seconds, then the reminder ends by itself.
+        [ -e "$work/window-seen" ] || fail "the wrapper showed no window: $(cat "$work/login.txt")"
     else
         grep -q "Kalendici V1.1" "$work/login.txt" || fail "the wrapper started no reminder: $(cat "$work/login.txt")"
     fi
@@ -125,8 +142,13 @@ echo "ok: the reminder started for the table in ~/.local/share and in \$XDG_DATA
 
 echo "== The installed window under Xvfb"
 if [ -x /usr/bin/kalendic-gui ]; then
-    (cd "$work/reminder" && timeout 30 xvfb-run -a kalendic //GUI < /dev/null) || fail "kalendic //GUI ended with status $?"
-    echo "ok"
+    dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2's library"
+    ! ldd /usr/bin/kalendic | grep -q libSDL2 || fail "kalendic itself loads SDL2"
+    (cd "$work/reminder" && run_under_xvfb kalendic //GUI "//PNG:$work/window.png") ||
+        fail "kalendic //GUI under Xvfb ended with status $?: $(cat "$work/login.txt")"
+    [ -e "$work/window-seen" ] || fail "kalendic //GUI showed no window titled Kalendici"
+    [ -s "$work/window.png" ] || fail "the window wrote no screen to //PNG"
+    echo "ok: the window came, showed the reminder and ended with status 0"
 else
     echo "skipped: the package holds no desktop window (kalendic-gui) yet"
 fi
