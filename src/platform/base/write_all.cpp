@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <system_error>
 
 namespace kalendici::platform {
 
 namespace {
+
+constexpr std::string_view kOutputFailed = "standard output cannot be written";
 
 // Calls `write_some` (write() or pwrite()) until every byte is taken, again after a signal.
 template <typename WriteSome>
@@ -37,6 +41,11 @@ int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset) 
         if (written > 0) offset += static_cast<std::uint64_t>(written);
         return written;
     });
+}
+
+void write_output(int fd, std::string_view bytes) {
+    if (const int error = write_all(fd, bytes); error != 0)
+        throw std::system_error(error, std::generic_category(), std::string(kOutputFailed));
 }
 
 }  // namespace kalendici::platform

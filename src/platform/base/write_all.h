@@ -12,6 +12,9 @@ namespace kalendici::platform {
 // rest (a closed terminal, a full disk; ENOSPC when a write took nothing). A caller that lets
 // a failure pass says why.
 [[nodiscard]] int write_all(int fd, std::string_view bytes);
+// Writes the bytes the user asked for to standard output (or what stands for it) whole, or
+// throws std::system_error: output asked for and not given is a failure of the run.
+void write_output(int fd, std::string_view bytes);
 // The same at `offset` in a file (pwrite): the descriptor's own position does not move.
 [[nodiscard]] int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset);
 

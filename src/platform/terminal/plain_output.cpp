@@ -6,7 +6,6 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <system_error>
 
 #include "platform/base/write_all.h"
 #include "platform/console/cp437.h"
@@ -15,7 +14,6 @@ namespace kalendici::platform {
 
 namespace {
 
-constexpr std::string_view kOutputFailed = "standard output cannot be written";
 constexpr char kLacking = '?';
 
 // The codeset's letters and digits in lower case, so that "UTF-8", "utf8" and "UTF_8" compare
@@ -118,11 +116,6 @@ std::string encode_plain(const PlainCharset& charset, std::string_view text) {
 
 void write_plain_text(int fd, const PlainCharset& charset, std::string_view line_end, std::string_view text) {
     write_output(fd, std::string(line_end) + encode_plain(charset, text));
-}
-
-void write_output(int fd, std::string_view bytes) {
-    if (const int error = write_all(fd, bytes); error != 0)
-        throw std::system_error(error, std::generic_category(), std::string(kOutputFailed));
 }
 
 }  // namespace kalendici::platform

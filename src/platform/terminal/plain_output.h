@@ -31,7 +31,5 @@ std::string encode_plain(const PlainCharset& charset, std::string_view text);
 // The line end as given, then the text. Throws std::system_error when the output takes it not
 // whole: text the user asked for and did not get is a failure of the run.
 void write_plain_text(int fd, const PlainCharset& charset, std::string_view line_end, std::string_view text);
-// Writes the bytes whole, or throws std::system_error as write_plain_text does.
-void write_output(int fd, std::string_view bytes);
 
 }  // namespace kalendici::platform

@@ -1,6 +1,7 @@
 #include "platform/terminal/snapshot_console.h"
 
 #include "platform/base/local_clock.h"
+#include "platform/base/write_all.h"
 #include "platform/terminal/plain_output.h"
 #include "platform/terminal/screen_text.h"
 
