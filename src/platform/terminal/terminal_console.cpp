@@ -9,6 +9,7 @@
 
 #include "platform/base/local_clock.h"
 #include "platform/base/write_all.h"
+#include "platform/console/wait_timeout.h"
 #include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
@@ -18,15 +19,6 @@ namespace {
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 constexpr std::string_view kBell = "\a";
-
-// Milliseconds to wait for `until`, rounded up so that a wait never ends early; -1 for ever.
-int poll_timeout(std::optional<Console::Clock::time_point> until) {
-    if (!until) return -1;
-    const auto left = *until - Console::Clock::now();
-    if (left <= Console::Clock::duration::zero()) return 0;
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<decltype(milliseconds)>(milliseconds, 60'000));
-}
 
 }  // namespace
 
@@ -81,7 +73,7 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         std::optional<Clock::time_point> wake = until;
         if (decoder_.waiting() && (!wake || escape_deadline_ < *wake)) wake = escape_deadline_;
         std::array<pollfd, 2> watched{{{kInput, POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}}};
-        const int ready = poll(watched.data(), watched.size(), poll_timeout(wake));
+        const int ready = poll(watched.data(), watched.size(), wait_timeout_ms(wake));
         if (ready < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -113,7 +105,7 @@ void TerminalConsole::sleep_until(Clock::time_point when) {
         redraw_if_requested();
         if (now() >= when) return;
         pollfd woken{session_.wake_fd(), POLLIN, 0};
-        poll(&woken, 1, poll_timeout(when));
+        poll(&woken, 1, wait_timeout_ms(when));
     }
 }
 
