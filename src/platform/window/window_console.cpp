@@ -1,0 +1,201 @@
+#include "platform/window/window_console.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/base/local_clock.h"
+#include "platform/base/write_all.h"
+#include "platform/console/cp437.h"
+#include "platform/console/wait_timeout.h"
+#include "platform/pixel/pixel_renderer.h"
+#include "platform/window/window_error.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_scale.h"
+
+namespace kalendici::platform {
+
+namespace {
+
+constexpr const char* kTitle = "Kalendici";
+constexpr std::array<std::pair<const char*, const char*>, 2> kDisplayVariables{{
+    {"DISPLAY", "x11"},
+    {"WAYLAND_DISPLAY", "wayland"},
+}};
+// How often a pause looks at the window, to repaint it or to notice that it was closed.
+constexpr std::chrono::milliseconds kPauseSlice{10};
+
+[[noreturn]] void fail(const std::string& what) { throw WindowError(what + ": " + SDL_GetError()); }
+
+bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& event) {
+    const int timeout = wait_timeout_ms(until);
+    if (timeout < 0) return SDL_WaitEvent(&event) != 0;
+    if (timeout == 0) return SDL_PollEvent(&event) != 0;
+    return SDL_WaitEventTimeout(&event, timeout) != 0;
+}
+
+}  // namespace
+
+std::string desktop_video_drivers() {
+    std::string drivers;
+    for (const auto& [variable, driver] : kDisplayVariables) {
+        const char* display = std::getenv(variable);
+        if (display == nullptr || *display == '\0') continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += driver;
+    }
+    return drivers;
+}
+
+WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
+    if (video_drivers.empty()) throw WindowError("//GUI: nema grafickog zaslona (DISPLAY i WAYLAND_DISPLAY su prazni)");
+    // The user's own SDL_VIDEODRIVER must not bring back a driver that shows nothing.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video_drivers.c_str(), SDL_HINT_OVERRIDE);
+    // A reminder open on the desktop must not keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        SDL_Quit();
+        throw WindowError("//GUI: nema grafickog zaslona (" + video_drivers + "): " + error);
+    }
+}
+
+WindowConsole::SdlVideo::~SdlVideo() { SDL_Quit(); }
+
+WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers)
+    : font_(std::move(font)), video_(video_drivers) {}
+
+WindowConsole::~WindowConsole() = default;
+
+LocalTime WindowConsole::local_time() { return current_local_time(); }
+
+std::uint32_t WindowConsole::window_id() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
+
+void WindowConsole::open_window() {
+    SDL_Rect usable{0, 0, kImageWidth, kImageHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int scale = window_scale(usable.w, usable.h);
+    // Shown only once it holds the first frame, so that nothing else ever appears in it.
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kImageWidth * scale,
+                                   kImageHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+    if (!window_) fail("//GUI: prozor se ne moze otvoriti");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) fail("//GUI: prozor se ne moze crtati");
+    // The image keeps its 720x400 pixels at a whole scale; what is left over stays black.
+    SDL_RenderSetLogicalSize(renderer_.get(), kImageWidth, kImageHeight);
+    SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kImageWidth,
+                                     kImageHeight));
+    if (!texture_) fail("//GUI: prozor se ne moze crtati");
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    // Typed characters come as text, in the keyboard layout the desktop has.
+    SDL_StartTextInput();
+}
+
+void WindowConsole::show(const ScreenModel& screen) {
+    if (closed_) return;
+    if (!window_) {
+        // A run that never draws (the help, a failed start-up check) opens no window.
+        if (screen.revision() == 0) return;
+        open_window();
+    } else if (screen.revision() == drawn_revision_) {
+        return;
+    }
+    draw(screen);
+}
+
+void WindowConsole::draw(const ScreenModel& screen) {
+    const RgbaImage image = render_screen(screen, *font_);
+    SDL_UpdateTexture(texture_.get(), nullptr, image.pixels.data(), image.width * 4);
+    drawn_revision_ = screen.revision();
+    present_frame();
+    if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_HIDDEN) != 0) SDL_ShowWindow(window_.get());
+}
+
+void WindowConsole::present_frame() {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+}
+
+bool WindowConsole::handle(const SDL_Event& event, std::deque<int>& keys) {
+    switch (event.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                present_frame();
+            return true;
+        case SDL_KEYDOWN: {
+            const auto key = key_for_key_press(event.key.keysym.sym, event.key.keysym.mod);
+            text_is_of_key_press_ = key.has_value();
+            if (key) keys.push_back(*key);
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            if (!text_is_of_key_press_) append_typed_text_keys(event.text.text, keys);
+            return true;
+        default: return true;
+    }
+}
+
+bool WindowConsole::read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) {
+    if (closed_) return false;
+    if (!window_) {
+        // Keys are the window's; before the first frame there is no window to type into.
+        if (until && *until <= now()) return true;
+        open_window();
+        draw(screen());
+    }
+    const std::size_t keys_before = keys.size();
+    for (;;) {
+        SDL_Event event;
+        if (!next_event(until, event)) {
+            if (!until || now() < *until) continue;
+            return true;
+        }
+        do {
+            if (!handle(event, keys)) {
+                closed_ = true;
+                return false;
+            }
+        } while (SDL_PollEvent(&event) != 0);
+        if (keys.size() > keys_before) return true;
+    }
+}
+
+void WindowConsole::handle_window_events() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    std::deque<int> no_keys;
+    while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) closed_ = true;
+    while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+        if (!handle(event, no_keys)) closed_ = true;
+}
+
+void WindowConsole::sleep_until(Clock::time_point when) {
+    for (;;) {
+        if (window_) handle_window_events();
+        // Nobody is left to wait for once the window is closed.
+        if (closed_ || now() >= when) return;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - now());
+        SDL_Delay(static_cast<Uint32>(std::min(left, kPauseSlice).count()));
+    }
+}
+
+void WindowConsole::sound(double frequency, std::chrono::microseconds duration) {
+    if (!closed_) tone_.play(frequency, duration);
+}
+
+void WindowConsole::write_plain(std::string_view line_end, std::string_view text) {
+    // Plain lines (the help, a start-up refusal) go to standard output, as UTF-8.
+    write_output(STDOUT_FILENO, std::string(line_end) + cp437_to_utf8(text));
+}
+
+}  // namespace kalendici::platform

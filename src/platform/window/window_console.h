@@ -1,0 +1,77 @@
+// The console in a desktop window (SDL2): the pixel renderer's image of the screen model,
+// scaled by a whole number and centred with black around it, keys as the terminal gives them,
+// the tone as a square wave. The window opens at the first frame that shows something, so a
+// run that only prints (the help) opens none. Closing the window is input gone for good, as a
+// terminal that went away: nothing more is shown or waited for.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/pixel/standard_font.h"
+#include "platform/window/window_tone.h"
+
+namespace kalendici::platform {
+
+// The desktop video drivers whose display the environment names: x11 for DISPLAY, wayland for
+// WAYLAND_DISPLAY, comma-separated in that order; empty when it names none. Only these are
+// asked for: left to itself SDL falls back to drivers that show nothing.
+std::string desktop_video_drivers();
+
+class WindowConsole : public Console {
+public:
+    // Starts SDL's video on the first of `video_drivers` (comma-separated) that works; throws
+    // WindowError when none does or none is given.
+    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers);
+    ~WindowConsole() override;
+
+    LocalTime local_time() override;
+    // The window's SDL id; 0 while no window is open.
+    std::uint32_t window_id() const;
+
+protected:
+    void show(const ScreenModel& screen) override;
+    bool read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) override;
+    Clock::time_point now() override { return Clock::now(); }
+    void sleep_until(Clock::time_point when) override;
+    void sound(double frequency, std::chrono::microseconds duration) override;
+    void write_plain(std::string_view line_end, std::string_view text) override;
+
+private:
+    struct SdlVideo {
+        explicit SdlVideo(const std::string& video_drivers);
+        ~SdlVideo();
+        SdlVideo(const SdlVideo&) = delete;
+        SdlVideo& operator=(const SdlVideo&) = delete;
+    };
+    struct Destroy {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+        void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    };
+
+    void open_window();
+    void draw(const ScreenModel& screen);
+    void present_frame();
+    // Handles one event: keys are appended, the window repainted; false when it was closed.
+    bool handle(const SDL_Event& event, std::deque<int>& keys);
+    // Repaints and notes a close without taking any key out of SDL's queue.
+    void handle_window_events();
+
+    std::shared_ptr<const StandardFont> font_;
+    SdlVideo video_;
+    std::unique_ptr<SDL_Window, Destroy> window_;
+    std::unique_ptr<SDL_Renderer, Destroy> renderer_;
+    std::unique_ptr<SDL_Texture, Destroy> texture_;
+    WindowTone tone_;
+    std::uint64_t drawn_revision_ = 0;
+    bool closed_ = false;
+    // The key press just read gave a key (Alt+x, Ctrl+1): the text it also types is not a key.
+    bool text_is_of_key_press_ = false;
+};
+
+}  // namespace kalendici::platform

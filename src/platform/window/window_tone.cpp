@@ -1,0 +1,85 @@
+#include "platform/window/window_tone.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kalendici::platform {
+
+namespace {
+
+constexpr int kSampleRate = 48000;
+constexpr Sint16 kAmplitude = 6000;
+
+// The sound libraries under SDL print their failures to standard error (ALSA's "cannot find
+// card", PulseAudio's missing runtime directory); a machine without sound is no fault of the
+// user's, so standard error is closed to them while the device is looked for.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        const int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
+        if (null_device >= 0) close(null_device);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+std::vector<Sint16> square_wave(double frequency, std::chrono::microseconds duration, int sample_rate) {
+    const auto count =
+        static_cast<std::size_t>(std::llround(static_cast<double>(duration.count()) * sample_rate / 1e6));
+    const double samples_per_half_period = sample_rate / (2.0 * frequency);
+    std::vector<Sint16> samples(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto half_period =
+            static_cast<long long>(std::floor(static_cast<double>(index) / samples_per_half_period));
+        samples[index] = half_period % 2 == 0 ? kAmplitude : static_cast<Sint16>(-kAmplitude);
+    }
+    return samples;
+}
+
+}  // namespace
+
+WindowTone::~WindowTone() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void WindowTone::play(double frequency, std::chrono::microseconds duration) {
+    if (!open()) return;
+    // A tone replaces what is left of the one before, as the speaker's next note did.
+    SDL_ClearQueuedAudio(device_);
+    const std::vector<Sint16> samples = square_wave(frequency, duration, sample_rate_);
+    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+}
+
+bool WindowTone::open() {
+    if (tried_) return device_ != 0;
+    tried_ = true;
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    audio_started_ = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    SDL_AudioSpec obtained{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) return false;
+    sample_rate_ = obtained.freq;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+}  // namespace kalendici::platform
