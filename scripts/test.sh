@@ -7,13 +7,14 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/require-packages.sh"
 require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
     libbenchmark-dev libvterm-dev python3 python3-dbfread python3-dbf gdal-bin shapelib \
-    console-setup-linux tmux clang libclang-rt-14-dev clang-format
+    console-setup-linux tmux clang libclang-rt-14-dev clang-format libsdl2-dev
 jobs=$(nproc)
 
 run_suite() {
     build_dir="$source_dir/build/$1"
     shift
-    cmake -S "$source_dir" -B "$build_dir" -DKALENDICI_TESTS=ON -DKALENDICI_WERROR=ON "$@"
+    # The desktop window is built and tested here, never left out for want of SDL2.
+    cmake -S "$source_dir" -B "$build_dir" -DKALENDICI_TESTS=ON -DKALENDICI_WERROR=ON -DKALENDICI_REQUIRE_WINDOW=ON "$@"
     cmake --build "$build_dir" -j"$jobs"
     ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
 }

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "app/birthdays/birthday_table.h"
-#include "app/console_factory.h"
 #include "app/parameter.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
@@ -74,7 +73,7 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
     return 0;
 }
 
-int run_program(const CommandLine& command_line) {
+int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys) {
     platform::open_closed_standard_descriptors();
     // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
     std::signal(SIGINT, SIG_IGN);
@@ -83,17 +82,16 @@ int run_program(const CommandLine& command_line) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::string engine_error;
     int status = 0;
-    {
-        const auto console = open_console(command_line.runtime);
+    try {
+        // The console is gone, and the screen given back, before a handler below runs.
+        const auto console = open(command_line.runtime);
         if (command_line.runtime.png_file) platform::attach_png_snapshots(*console, *command_line.runtime.png_file);
-        try {
-            status = KALENDIC(*console, command_line.program_arguments, streams_are_terminal());
-        } catch (const platform::InputClosed&) {
-            // The terminal went away: there is nobody left to show anything to.
-        } catch (const std::exception& error) {
-            engine_error = error.what();
-            status = 1;
-        }
+        status = KALENDIC(*console, command_line.program_arguments, takes_keys);
+    } catch (const platform::InputClosed&) {
+        // The terminal went away, or the window was closed: nobody is left to show anything to.
+    } catch (const std::exception& error) {
+        engine_error = error.what();
+        status = 1;
     }
     if (!engine_error.empty()) std::cerr << "kalendic: " << engine_error << '\n';
     return status;

@@ -2,6 +2,7 @@
 // one mode it chooses.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ namespace kalendici::app {
 // screen goes to a terminal; without one the entry mode cannot run.
 int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool on_terminal);
 
-// The process: opens the console the runtime options and the standard streams call for, runs
-// KALENDIC on it, and reports an engine error on standard error after the terminal is given
-// back (status 1).
-int run_program(const CommandLine& command_line);
+// Opens the console a run shows its screens on; may throw when it cannot be opened.
+using ConsoleOpener = std::unique_ptr<platform::Console> (*)(const RuntimeOptions& options);
+
+// The process: opens the console with `open`, runs KALENDIC on it (`takes_keys` as its
+// `on_terminal`), and reports an engine error, or a console that cannot be opened, on standard
+// error after the screen is given back (status 1).
+int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys);
 
 }  // namespace kalendici::app

@@ -1,0 +1,36 @@
+#include "app/window_program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace kalendici::app {
+
+namespace {
+
+constexpr const char* kWindowProgram = "kalendic-gui";
+
+}  // namespace
+
+int start_window_program(char** argv) {
+    // By this program's own place, never by a search of PATH: the two are built and installed
+    // side by side.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path program = self.parent_path() / kWindowProgram;
+    if (!error) {
+        const std::string path = program.string();
+        argv[0] = const_cast<char*>(path.c_str());
+        execv(path.c_str(), argv);
+    }
+    const std::string fault = error ? error.message() : std::strerror(errno);
+    std::cerr << "kalendic: //GUI: program prozora " << (error ? std::string(kWindowProgram) : program.string())
+              << " ne moze se pokrenuti: " << fault << '\n';
+    return 1;
+}
+
+}  // namespace kalendici::app
