@@ -1,6 +1,7 @@
 // The key decoder on any bytes: every key it answers is a key code of 1..255 (a pasted one a
-// character of 0x20..0xFF marked as pasted), and bytes that arrive in two pieces decode to the
-// same keys as the same bytes in one piece. The first byte chooses where the rest is cut.
+// character of 0x20..0xFF marked as pasted) or the code of a key without one, and bytes that
+// arrive in two pieces decode to the same keys as the same bytes in one piece. The first byte
+// chooses where the rest is cut.
 // fuzz-sources: src/platform/terminal/key_decoder.cpp src/platform/console/typed_character.cpp src/platform/console/cp437.cpp
 // fuzz-options: -max_len=256
 #include <cstdint>
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = data[0] % (bytes.size() + 1);
     const std::deque<int> whole = decode(bytes, {});
     for (const int code : whole) {
+        if (code == kalendici::platform::key::kUnlisted) continue;
         const int least = kalendici::platform::key::is_pasted(code) ? 0x20 : 1;
         const int character = kalendici::platform::key::pasted_character(code);
         if (character < least || character > 255) std::abort();

@@ -5,6 +5,7 @@
 
 #include "entry/dialog_fixture.h"
 #include "entry/dialogs.h"
+#include "support/decoded_keys.h"
 
 namespace kalendici::entry {
 namespace {
@@ -210,6 +211,35 @@ TEST_P(AddMessages, GrowTheWindowByTwoRows) {
 INSTANTIATE_TEST_SUITE_P(Messages, AddMessages,
                          ::testing::Values(MessageCase{"Ivan Primjeric\r\r", kNameExists},
                                            MessageCase{"Marko\r\r", kInvalidDate}));
+
+class AddMessageWait : public AddDialog, public ::testing::WithParamInterface<testing::KeyPress> {};
+
+TEST_P(AddMessageWait, EndsAtOnceOnAKeyWithoutACode) {
+    const testing::KeyPress& press = GetParam();
+    open_table(kIvan);
+    platform::Console::Clock::duration message_shown{};
+    user({[](HeadlessConsole& c) {
+              c.type_text("Marko\r\r");
+              return true;
+          },
+          [&](HeadlessConsole& c) {
+              expect_cells(message_rows(kInvalidDate));
+              message_shown = c.elapsed();
+              c.type_keys(testing::decoded_keys(press.bytes));
+              return true;
+          },
+          [&](HeadlessConsole& c) {
+              EXPECT_EQ(c.elapsed(), message_shown) << "the 3-second wait ended on the key";
+              EXPECT_EQ(c.screen().cursor_row(), 13) << "back in the date field";
+              c.type_keys({platform::key::kEscape});
+              return true;
+          }});
+    DOD(*state);
+    EXPECT_EQ(people_on_disk(), kIvan);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysWithoutACode, AddMessageWait, ::testing::ValuesIn(testing::kKeysWithoutACode),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(AddDialog, AfterARefusedDateGoesOnInTheDateFieldWithBothTextsShown) {
     open_table(kIvan);

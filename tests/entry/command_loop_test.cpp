@@ -127,11 +127,12 @@ TEST_F(CommandLoopTest, HotLettersAndEnterOpenTheirDialogWithTheItemSelected) {
     }
 }
 
-TEST_F(CommandLoopTest, OtherLettersDoNothing) {
+TEST_F(CommandLoopTest, OtherLettersAndKeysWithoutACodeDoNothing) {
     write_people(40);
     const ScreenModel untouched = screen_after({});
-    for (const int letter : {'a', 'x', 'Q', 'z', 'N', 'n', '0', ' '}) {
-        SCOPED_TRACE(std::string(1, static_cast<char>(letter)));
+    const std::vector<int> others{'a', 'x', 'Q', 'z', 'N', 'n', '0', ' ', platform::key::kUnlisted};
+    for (const int letter : others) {
+        SCOPED_TRACE(letter);
         const ScreenModel screen = screen_after({letter, letter});
         for (int row = 0; row < platform::kRows; ++row)
             for (int column = 0; column < platform::kColumns; ++column)

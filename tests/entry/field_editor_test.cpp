@@ -122,6 +122,10 @@ const EditCase kEditCases[] = {
      typed("ab") + std::vector{key::kEscape}, "ab   ", "  .  .  ", key::kEscape},
     {"other control keys do nothing", "     ", "  .  .  ",
      std::vector{2, 11, 0x7F} + typed("a") + std::vector{key::kEscape}, "a    ", "  .  .  ", key::kEscape},
+    {"keys without a code do nothing", "     ", "  .  .  ",
+     std::vector{key::kUnlisted, key::kUnlisted} + typed("a") + std::vector{key::kDown, key::kUnlisted} + typed("1") +
+         std::vector{key::kEscape},
+     "a    ", "1 .  .  ", key::kEscape},
     {"the 7-bit Croatian letters and bytes above 0x7F are typed like others", "     ", "  .  .  ",
      typed("{}\x84") + std::vector{key::kEscape}, "{}\x84  ", "  .  .  ", key::kEscape},
     {"a paste fills the field and stops at its end; the rest is dropped", "     ", "  .  .  ",

@@ -12,6 +12,7 @@
 #include "reminder/expected_panel.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
+#include "support/decoded_keys.h"
 
 namespace kalendici::reminder {
 namespace {
@@ -184,6 +185,23 @@ TEST(ReminderScreen, KeyEndsTheWaitAtOnceAndIsConsumed) {
     EXPECT_EQ(run.console.elapsed(), platform::Console::Clock::duration::zero());
     EXPECT_EQ(run.console.last_key(), 'x');
     EXPECT_EQ(run.console.wait_key(1), platform::key::kNone);
+}
+
+TEST(ReminderScreen, AKeyWithoutACodeEndsTheWaitAtOnceToo) {
+    for (const testing::KeyPress& press : testing::kKeysWithoutACode) {
+        SCOPED_TRACE(press.name);
+        testing::InScratchDirectory directory;
+        ReminderRun run(monday_10_march(), {});
+        const std::vector<int> keys = testing::decoded_keys(press.bytes);
+        ASSERT_EQ(keys, std::vector<int>{platform::key::kUnlisted});
+        run.console.type_keys(keys);
+
+        show_reminder(run.console, {});
+
+        EXPECT_EQ(run.console.elapsed(), platform::Console::Clock::duration::zero());
+        EXPECT_EQ(run.console.last_key(), platform::key::kUnlisted);
+        EXPECT_EQ(run.console.wait_key(1), platform::key::kNone);
+    }
 }
 
 TEST(ReminderScreen, WithoutAKeyWaitsTwelveSeconds) {

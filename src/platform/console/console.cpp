@@ -54,6 +54,7 @@ bool Console::key_ready(bool take_paste) {
 
 void Console::clear_keys() {
     collect_pending_input();
+    discard_undecoded_input();
     type_ahead_.clear();
 }
 

@@ -77,6 +77,8 @@ protected:
     // Waits until input arrives or `until` passes (no limit when empty) and appends the keys
     // decoded from it. Answers false only when input is gone for good.
     virtual bool read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) = 0;
+    // Forgets input read but not yet decoded into keys (a pending Esc, a sequence cut short).
+    virtual void discard_undecoded_input() {}
     virtual Clock::time_point now() = 0;
     virtual void sleep_until(Clock::time_point when) = 0;
     virtual void sound(double frequency, std::chrono::microseconds duration) = 0;

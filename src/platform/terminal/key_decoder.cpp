@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
 // Longer parameter strings than this are no key of any terminal; the sequence is still read
-// to its end and swallowed.
+// to its end and is one key without a code.
 constexpr std::size_t kMaxParameters = 16;
 
 struct KeySequence {
@@ -24,7 +24,7 @@ struct KeySequence {
 // Every sequence that gives a key, in normal form: the introducer ('[' for CSI, 'O' for SS3),
 // then the key number and '~' for the VT220 forms, or the final byte. Modifiers are taken out
 // before the look-up, so Ctrl+Up (ESC [ 1;5A) is Up. Sequences not listed (function keys, the
-// Linux console's ESC [ [A..E, keypad 5) are read whole and give nothing.
+// Linux console's ESC [ [A..E, keypad 5, Shift+Tab) are read whole and give key::kUnlisted.
 // clang-format off
 constexpr std::array<KeySequence, 46> kSequences{{
     // xterm and the Linux console, cursor keys in normal and application mode.
@@ -81,7 +81,14 @@ void KeyDecoder::feed(std::string_view bytes, std::deque<int>& keys) {
 }
 
 void KeyDecoder::flush(std::deque<int>& keys) {
-    if (state_ == State::escape) emit(key::kEscape, keys);
+    if (state_ == State::escape)
+        emit(key::kEscape, keys);
+    else if (state_ != State::ground)
+        emit(key::kUnlisted, keys);
+    discard();
+}
+
+void KeyDecoder::discard() {
     state_ = State::ground;
     parameters_.clear();
     parameters_overflowed_ = false;
@@ -94,7 +101,10 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::deque<int>& keys) {
         case State::csi: csi_byte(byte, keys); break;
         case State::linux_function_key:
             state_ = State::ground;
-            if (!is_final_byte(byte)) ground_byte(byte, keys);
+            if (is_final_byte(byte))
+                emit(key::kUnlisted, keys);
+            else
+                ground_byte(byte, keys);
             break;
         case State::ss3: ss3_byte(byte, keys); break;
         case State::utf8: utf8_byte(byte, keys); break;
@@ -114,7 +124,9 @@ void KeyDecoder::ground_byte(std::uint8_t byte, std::deque<int>& keys) {
         keys.push_back(key::kBackspace);
     } else if (byte == '\r' || byte == '\n') {
         keys.push_back(key::kEnter);
-    } else if (byte != 0x00) {
+    } else if (byte == 0x00) {
+        keys.push_back(key::kUnlisted);  // Ctrl+Space
+    } else {
         // Control characters answer their codes: Ctrl+C is 3, Ctrl+X 24.
         keys.push_back(byte);
     }
@@ -131,8 +143,9 @@ void KeyDecoder::escape_byte(std::uint8_t byte, std::deque<int>& keys) {
         // Esc pressed twice, or Esc before a sequence: the first one is the key.
         emit(key::kEscape, keys);
     } else {
-        // Alt with a key (ESC x): no key of the program, swallowed with its character.
+        // Alt with a key (ESC x): one key without a code, its character swallowed.
         state_ = State::ground;
+        emit(key::kUnlisted, keys);
         if (byte >= 0x80) start_utf8(byte, true);
     }
 }
@@ -198,12 +211,13 @@ void KeyDecoder::utf8_byte(std::uint8_t byte, std::deque<int>& keys) {
     if (drop_character_ || overlong || surrogate || code_point_ > 0x10FFFF) return;
     if (const std::optional<int> typed = key_for_typed_character(code_point_))
         keys.push_back(pasting_ ? key::pasted(*typed) : *typed);
+    else
+        emit(key::kUnlisted, keys);  // a character the system cannot store, such as €
 }
 
 void KeyDecoder::finish_sequence(char introducer, char final_byte, std::deque<int>& keys) {
     state_ = State::ground;
-    if (parameters_overflowed_) return;
-    if (introducer == '[' && final_byte == '~') {
+    if (introducer == '[' && final_byte == '~' && !parameters_overflowed_) {
         if (parameters_ == "200") {
             pasting_ = true;
             return;
@@ -213,9 +227,10 @@ void KeyDecoder::finish_sequence(char introducer, char final_byte, std::deque<in
             return;
         }
     }
-    const std::optional<std::string> form = normal_form(introducer, parameters_, final_byte);
-    if (!form) return;
-    if (const std::optional<int> found = key_of_sequence(*form)) emit(*found, keys);
+    const std::optional<std::string> form =
+        parameters_overflowed_ ? std::nullopt : normal_form(introducer, parameters_, final_byte);
+    const std::optional<int> found = form ? key_of_sequence(*form) : std::nullopt;
+    emit(found.value_or(key::kUnlisted), keys);
 }
 
 void KeyDecoder::emit(int key, std::deque<int>& keys) const {

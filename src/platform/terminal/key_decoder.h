@@ -19,8 +19,11 @@ public:
     // a little for the rest before calling flush().
     bool waiting() const { return state_ != State::ground; }
     // Nothing more came in time: a lone Esc is the Esc key, any other unfinished sequence or
-    // character is dropped.
+    // character is a key without a code of its own.
     void flush(std::deque<int>& keys);
+    // Forgets what is held, a pending Esc or a sequence cut short, as clearing the type-ahead
+    // buffer forgets the keys in it.
+    void discard();
 
 private:
     enum class State { ground, escape, csi, linux_function_key, ss3, utf8 };

@@ -28,6 +28,7 @@ public:
 protected:
     void show(const ScreenModel& screen) override;
     bool read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) override;
+    void discard_undecoded_input() override { decoder_.discard(); }
     Clock::time_point now() override { return Clock::now(); }
     void sleep_until(Clock::time_point when) override;
     void sound(double frequency, std::chrono::microseconds duration) override;

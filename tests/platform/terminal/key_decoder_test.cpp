@@ -10,6 +10,8 @@
 namespace kalendici::platform {
 namespace {
 
+constexpr int U = key::kUnlisted;
+
 struct DecoderCase {
     const char* name;
     std::string bytes;
@@ -35,8 +37,8 @@ const DecoderCase kCases[] = {
     {"rxvt Shift, Ctrl and both", "\x1b[7$\x1b[8^\x1b[2@\x1b[3$", {key::kHome, key::kEnd, key::kInsert, key::kDelete}},
     {"rxvt Shift+arrows", "\x1b[a\x1b[b\x1b[c\x1b[d", {key::kUp, key::kDown, key::kRight, key::kLeft}},
     {"rxvt Ctrl+arrows", "\x1bOa\x1bOb\x1bOc\x1bOd", {key::kUp, key::kDown, key::kRight, key::kLeft}},
-    // The Linux console's function keys are read whole and give nothing.
-    {"Linux console F1..F5", "a\x1b[[A\x1b[[Bb\x1b[[E", {'a', 'b'}},
+    // The Linux console's function keys are read whole, each one key without a code.
+    {"Linux console F1..F5", "a\x1b[[A\x1b[[Bb\x1b[[E", {'a', U, U, 'b', U}},
     // The keypad in application mode.
     {"keypad Enter", "\x1bOM", {key::kEnter}},
     {"keypad digits", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
@@ -47,22 +49,23 @@ const DecoderCase kCases[] = {
     {"Enter as CR and as LF", "\r\n", {key::kEnter, key::kEnter}},
     {"Tab", "\t", {key::kTab}},
     {"control characters answer their codes", "\x03\x04\x18", {3, 4, 24}},
-    {"NUL is no key", std::string("a\0b", 3), {'a', 'b'}},
+    {"Ctrl+Space (NUL) is a key without a code", std::string("a\0b", 3), {'a', U, 'b'}},
     {"ASCII unchanged, | still types the letter", "Ana|@[", {'A', 'n', 'a', '|', '@', '['}},
     // Esc.
     {"a lone Esc", "\x1b", {key::kEscape}},
     {"Esc twice", "\x1b\x1b", {key::kEscape, key::kEscape}},
     {"Esc right before a sequence", "\x1b\x1b[A", {key::kEscape, key::kUp}},
-    // Unknown and malformed sequences are swallowed whole.
-    {"function keys", "x\x1b[15~\x1b[24;5~\x1bOP\x1b[1;5P\x1bO2Qy", {'x', 'y'}},
-    {"keypad 5 and Shift+Tab", "\x1b[E\x1bOE\x1b[G\x1b[Z", {}},
-    {"terminal replies and modifyOtherKeys", "\x1b[?1;2c\x1b[27;5;13~\x1b[12;40R", {}},
-    {"Alt with a key", "\x1b" "x\x1b\xc4\x8d\x1b\r", {}},
-    {"an overlong parameter list", "\x1b[" + std::string(40, '1') + "Aq", {'q'}},
+    // Unknown sequences are read whole, each one key without a code.
+    {"function keys", "x\x1b[15~\x1b[24;5~\x1bOP\x1b[1;5P\x1bO2Qy", {'x', U, U, U, U, U, 'y'}},
+    {"keypad 5 and Shift+Tab", "\x1b[E\x1bOE\x1b[G\x1b[Z", {U, U, U, U}},
+    {"terminal replies and modifyOtherKeys", "\x1b[?1;2c\x1b[27;5;13~\x1b[12;40R", {U, U, U}},
+    {"Alt with a key", "\x1b" "x\x1b\xc4\x8d\x1b\r", {U, U, U}},
+    {"an overlong parameter list", "\x1b[" + std::string(40, '1') + "Aq", {U, 'q'}},
     {"a sequence cut short by a control byte", "\x1b[1\r", {key::kEnter}},
     {"a sequence cut short by Esc", "\x1b[1\x1b[B", {key::kDown}},
-    {"an unfinished CSI", "\x1b[12", {}},
-    {"an unfinished SS3", "\x1bO", {}},
+    {"an unfinished CSI", "\x1b[12", {U}},
+    {"an unfinished SS3", "\x1bO", {U}},
+    {"an unfinished character", "\xe2\x82", {U}},
     // Bracketed paste: a pasted name arrives as characters marked as pasted, without its
     // control bytes.
     {"a paste", "\x1b[200~Ana Mari\xc4\x87\r\n\t\x03\x1b[201~",
@@ -74,11 +77,13 @@ const DecoderCase kCases[] = {
     {"the Croatian letters", "\xc5\xbd\xc5\xa0\xc4\x90\xc4\x86\xc4\x8c\xc5\xbe\xc5\xa1\xc4\x91\xc4\x87\xc4\x8d",
      {0x40, 0x5B, 0x5C, 0x5D, 0x5E, 0x60, 0x7B, 0x7C, 0x7D, 0x7E}},
     {"characters of code page 437", "\xc3\xa9\xc3\xbc\xe2\x96\x88\xc2\xa0", {0x82, 0x81, 0xDB, 0xFF}},
-    {"characters outside code page 437", "\xe2\x82\xac\xf0\x9f\x98\x80\xc5\x91", {}},
-    {"PC glyphs of control codes", "\xe2\x98\xba\xe2\x8c\x82\xe2\x96\xba", {}},
+    {"characters outside code page 437", "\xe2\x82\xac\xf0\x9f\x98\x80\xc5\x91", {U, U, U}},
+    {"PC glyphs of control codes", "\xe2\x98\xba\xe2\x8c\x82\xe2\x96\xba", {U, U, U}},
     {"a broken character, the next byte counts", "\xc3" "a\xe2\x82" "b", {'a', 'b'}},
     {"invalid UTF-8", "\xff\xfe\x80\xbf\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xf8", {}},
-    {"C1 controls as UTF-8", "\xc2\x9b\xc2\x85", {}},
+    {"C1 controls as UTF-8", "\xc2\x9b\xc2\x85", {U, U}},
+    // Inside a paste, keys without a code are swallowed like every other key.
+    {"unknown keys inside a paste", "\x1b[200~a\x1b[Z\xe2\x82\xac\x1b" "x\x1b[15~b\x1b[201~", {key::pasted('a'), key::pasted('b')}},
 };
 // clang-format on
 
@@ -139,6 +144,20 @@ TEST(KeyDecoder, TheEscTimeOutSeparatesAnEscFromWhatFollows) {
     decoder.flush(keys);
     decoder.feed("[A", keys);
     EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{key::kEscape, '[', 'A'}));
+}
+
+TEST(KeyDecoder, DiscardForgetsAPendingEscAndASequenceCutShort) {
+    for (const std::string held : {"\x1b", "\x1b[1;", "\x1bO", "\xc4"}) {
+        SCOPED_TRACE(held);
+        KeyDecoder decoder;
+        std::deque<int> keys;
+        decoder.feed("x" + held, keys);
+        decoder.discard();
+        EXPECT_FALSE(decoder.waiting());
+        decoder.flush(keys);
+        decoder.feed("y", keys);
+        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{'x', 'y'}));
+    }
 }
 
 }  // namespace
