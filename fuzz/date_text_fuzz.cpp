@@ -1,7 +1,7 @@
 // The text-to-date rule on any text: the empty date or a valid date from the year 100 to 2999,
 // whose text under the same format reads back as that day and month in the 1900s.
-// The first byte chooses the format (bit 0) and, with bit 1, the next two bytes give the year
-// that ends the century for two-digit years.
+// The first byte chooses the format (bit 0) and, with bit 1, the next two bytes give today for
+// two-digit years, as days after 1 January 1900.
 // fuzz-sources: src/app/birthdays/dates.cpp src/platform/base/julian_day.cpp
 // fuzz-options: -max_len=64
 #include <cstdint>
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TwoDigitYears years;
     std::size_t at = 1;
     if ((data[0] & 2) != 0 && size >= 3) {
-        years.century_ends = data[1] | data[2] << 8;
+        years.today = platform::julian_day(1900, 1, 1) + (data[1] | data[2] << 8);
         at = 3;
     }
     const std::string_view text(reinterpret_cast<const char*>(data) + at, size - at);

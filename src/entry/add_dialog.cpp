@@ -7,6 +7,7 @@
 #include "entry/dialog_parts.h"
 #include "entry/dialogs.h"
 #include "entry/field_editor.h"
+#include "platform/base/julian_day.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
 #include "toolkit/croatian_text.h"
@@ -112,10 +113,12 @@ void DOD(EntryState& state) {
             return;
         }
 
-        // Birth dates lie in the past: a two-digit year falls in the hundred years that end
-        // with the current one.
+        // Birth dates lie in the past: a two-digit year falls in the latest hundred years that
+        // put the date on or before today.
+        const platform::LocalTime now = console.local_time();
         const std::int32_t birth_date =
-            app::CTOD(DATUM_, app::DateFormat::day_month_year, app::TwoDigitYears{console.local_time().year});
+            app::CTOD(DATUM_, app::DateFormat::day_month_year,
+                      app::TwoDigitYears{platform::julian_day(now.year, now.month, now.day)});
         if (birth_date == 0) {
             show_message(console, kInvalidDate);
             state.TB.GOTOP();

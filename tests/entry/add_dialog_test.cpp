@@ -124,9 +124,13 @@ const AddCase kAddCases[] = {
     {"every retry is checked again", kIvan, {"marko\r\r", "\r", "010190"}, {kInvalidDate, kInvalidDate},
      with(kIvan, {"Marko", "1990-01-01"})},
 
-    // Two-digit years fall in the hundred years that end with this one (2026).
+    // Two-digit years fall in the latest hundred years that put the date on or before today
+    // (15 April 2026).
     {"a year that has passed this century", kIvan, {"marko\r150310"}, {}, with(kIvan, {"Marko", "2010-03-15"})},
     {"the current year", kIvan, {"marko\r150326"}, {}, with(kIvan, {"Marko", "2026-03-15"})},
+    {"today in the current year", kIvan, {"marko\r150426"}, {}, with(kIvan, {"Marko", "2026-04-15"})},
+    {"tomorrow in the current year is last century's", kIvan, {"marko\r160426"}, {},
+     with(kIvan, {"Marko", "1926-04-16"})},
     {"a year still to come this century is last century's", kIvan, {"marko\r150327"}, {},
      with(kIvan, {"Marko", "1927-03-15"})},
     {"29 February 2000 is a valid date", kIvan, {"marko\r290200"}, {}, with(kIvan, {"Marko", "2000-02-29"})},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "platform/base/julian_day.h"
 
@@ -51,9 +52,11 @@ std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years)
     long year = runs[2];
     const bool year_given = found == runs.size();
     if ((day != 0 || month != 0 || year != 0) && year < 100) {
-        if (years.century_ends != 0 && year_given) {
-            year += years.century_ends - years.century_ends % 100;
-            if (year > years.century_ends) year -= 100;
+        if (years.today != 0 && year_given) {
+            const platform::CivilDate today = platform::civil_date(years.today);
+            year += today.year - today.year % 100;
+            if (std::tuple(year, month, day) > std::tuple<long, long, long>(today.year, today.month, today.day))
+                year -= 100;
         } else {
             year += 1900;
         }

@@ -15,9 +15,11 @@ enum class DateFormat {
 
 // How a year below 100 that the text gives is read.
 struct TwoDigitYears {
-    // 0: the year plus 1900. Otherwise the year in the hundred years that end with this one
-    // (with 2026: "10" is 2010, "26" 2026, "27" 1927). A text without a year still gives 1900.
-    int century_ends = 0;
+    // 0: the year plus 1900. Otherwise today, as a Julian day: a birth date is never in the
+    // future, so the year goes into the latest hundred years that put the date on or before
+    // today (on 24 December 2026 "25.12.26" is 1926, from 25 December on 2026; "10" is 2010,
+    // "27" 1927). A text without a year still gives 1900.
+    std::int32_t today = 0;
 };
 
 // DTOC (date to characters): "31.05.69" / "05/31/69"; the empty date gives "  .  .  " / "  /  /  ".

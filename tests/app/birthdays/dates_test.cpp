@@ -13,10 +13,11 @@ constexpr DateFormat kDmy = DateFormat::day_month_year;
 constexpr DateFormat kMdy = DateFormat::month_day_year;
 
 TEST(Dates, TextToDate) {
+    const std::int32_t kApril2026 = julian_day(2026, 4, 15);
     struct Case {
         const char* text;
         DateFormat format;
-        int century_ends;
+        std::int32_t today;
         std::int32_t date;
     };
     const Case cases[] = {
@@ -46,20 +47,30 @@ TEST(Dates, TextToDate) {
         {"310569", kDmy, 0, 0},
         {"0031.0005.0069", kDmy, 0, julian_day(1969, 5, 31)},
         {"99999999999999999999.1.1", kDmy, 0, 0},
-        // Years read into the hundred years that end with the current one.
-        {"15.03.10", kDmy, 2026, julian_day(2010, 3, 15)},
-        {"15.03.26", kDmy, 2026, julian_day(2026, 3, 15)},
-        {"15.03.27", kDmy, 2026, julian_day(1927, 3, 15)},
-        {"15.03.00", kDmy, 2026, julian_day(2000, 3, 15)},
-        {"15.03.99", kDmy, 2000, julian_day(1999, 3, 15)},
-        {"15.03.1969", kDmy, 2026, julian_day(1969, 3, 15)},
-        {"15.03", kDmy, 2026, julian_day(1900, 3, 15)},
-        {"29.02", kDmy, 2026, 0},
-        {"  .  .  ", kDmy, 2026, 0},
+        // Years read into the latest hundred years that put the date on or before today.
+        {"15.03.10", kDmy, kApril2026, julian_day(2010, 3, 15)},
+        {"15.03.26", kDmy, kApril2026, julian_day(2026, 3, 15)},
+        {"15.03.27", kDmy, kApril2026, julian_day(1927, 3, 15)},
+        {"15.03.00", kDmy, kApril2026, julian_day(2000, 3, 15)},
+        {"15.03.99", kDmy, julian_day(2000, 6, 1), julian_day(1999, 3, 15)},
+        {"15.03.1969", kDmy, kApril2026, julian_day(1969, 3, 15)},
+        {"15.03", kDmy, kApril2026, julian_day(1900, 3, 15)},
+        {"29.02", kDmy, kApril2026, 0},
+        {"  .  .  ", kDmy, kApril2026, 0},
+        // Both sides of the day: never a birth date after today.
+        {"25.12.26", kDmy, julian_day(2026, 12, 24), julian_day(1926, 12, 25)},
+        {"25.12.26", kDmy, julian_day(2026, 12, 25), julian_day(2026, 12, 25)},
+        {"25.12.26", kDmy, julian_day(2026, 12, 26), julian_day(2026, 12, 25)},
+        {"01.01.27", kDmy, julian_day(2026, 12, 31), julian_day(1927, 1, 1)},
+        {"01.01.27", kDmy, julian_day(2027, 1, 1), julian_day(2027, 1, 1)},
+        {"24.12.26", kDmy, julian_day(2026, 12, 24), julian_day(2026, 12, 24)},
+        {"12/25/26", kMdy, julian_day(2026, 12, 24), julian_day(1926, 12, 25)},
+        // 29 February of a century year still to come falls into a century without it.
+        {"29.02.00", kDmy, julian_day(2000, 2, 28), 0},
+        {"29.02.00", kDmy, julian_day(2000, 2, 29), julian_day(2000, 2, 29)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CTOD(c.text, c.format, {c.century_ends}), c.date)
-            << '"' << c.text << "\" with the century ending " << c.century_ends;
+        EXPECT_EQ(CTOD(c.text, c.format, {c.today}), c.date) << '"' << c.text << "\" on day " << c.today;
     }
 }
 
