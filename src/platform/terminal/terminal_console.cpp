@@ -67,7 +67,6 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
     const std::size_t keys_before = keys.size();
     for (;;) {
         redraw_if_requested();
-        if (decoder_.waiting() && now() >= escape_deadline_) decoder_.flush(keys);
         if (keys.size() > keys_before) return true;
 
         std::optional<Clock::time_point> wake = until;
@@ -81,8 +80,13 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         const pollfd& input = watched[0];
         if (input.revents == 0) {
             if (watched[1].revents != 0) continue;
+            // Only once no more bytes are there is an unfinished sequence given up: a program
+            // slowed down past the time-out still reads the rest that already came.
+            if (decoder_.waiting() && now() >= escape_deadline_) {
+                decoder_.flush(keys);
+                continue;
+            }
             if (!until || now() < *until) continue;
-            if (decoder_.waiting() && now() >= escape_deadline_) decoder_.flush(keys);
             return true;
         }
         if (input.revents & POLLIN) {
