@@ -2,6 +2,7 @@
 // lifetime: the program works on the table in the current directory.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -53,11 +54,12 @@ private:
     std::optional<InDirectory> inside_;
 };
 
-// The names of what a directory holds, in no order.
+// The names of what a directory holds, sorted.
 inline std::vector<std::string> directory_entries(const std::filesystem::path& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory))
         names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -428,9 +428,7 @@ TEST_F(TableTest, OpeningRemovesTheCopyOfAPackCutShort) {
     write_bytes(".t.dbf.other", "not ours");
     write_bytes(".u.dbf.new-4242-0", "another table's");
     DbfTable table = DbfTable::open(file_);
-    auto entries = directory_entries(".");
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{".t.dbf.other", ".u.dbf.new-4242-0", "t.dbf"}));
+    EXPECT_EQ(directory_entries("."), (std::vector<std::string>{".t.dbf.other", ".u.dbf.new-4242-0", "t.dbf"}));
 }
 
 TEST_F(TableTest, RecordsMarkedDeletedElsewhereAreLeftOutUntilThePack) {
@@ -728,7 +726,7 @@ TEST_F(TableTest, LeftoversOfALiveWriterStay) {
     });
     ASSERT_TRUE(writer.held());
     DbfTable table = DbfTable::open(file_);
-    EXPECT_EQ(directory_entries("."), (std::vector<std::string>{"t.dbf", live_name}));
+    EXPECT_EQ(directory_entries("."), (std::vector<std::string>{live_name, "t.dbf"}));
 }
 
 }  // namespace
