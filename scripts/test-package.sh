@@ -131,27 +131,19 @@ cp "$work/reminder/Kalendic.dbf" "$work/table/data/kalendici/KALENDIC.DBF"
 for place in "$work/table/home" "$work/table/data"; do
     if [ "$place" = "$work/table/home" ]; then data_home=""; else data_home=$place; fi
     start_at_login "$work/table/home" "$data_home" || fail "the wrapper's program failed: $(cat "$work/login.txt")"
-    if [ -x /usr/bin/kalendic-gui ]; then
-        # The window stays its 12 seconds, then the reminder ends by itself.
-        [ -e "$work/window-seen" ] || fail "the wrapper showed no window: $(cat "$work/login.txt")"
-    else
-        grep -q "Kalendici V1.1" "$work/login.txt" || fail "the wrapper started no reminder: $(cat "$work/login.txt")"
-    fi
+    # The window stays its 12 seconds, then the reminder ends by itself.
+    [ -e "$work/window-seen" ] || fail "the wrapper showed no window: $(cat "$work/login.txt")"
 done
-echo "ok: the reminder started for the table in ~/.local/share and in \$XDG_DATA_HOME"
+echo "ok: the window showed for the table in ~/.local/share and in \$XDG_DATA_HOME"
 
 echo "== The installed window under Xvfb"
-if [ -x /usr/bin/kalendic-gui ]; then
-    dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2's library"
-    ! ldd /usr/bin/kalendic | grep -q libSDL2 || fail "kalendic itself loads SDL2"
-    (cd "$work/reminder" && run_under_xvfb kalendic //GUI "//PNG:$work/window.png") ||
-        fail "kalendic //GUI under Xvfb ended with status $?: $(cat "$work/login.txt")"
-    [ -e "$work/window-seen" ] || fail "kalendic //GUI showed no window titled Kalendici"
-    [ -s "$work/window.png" ] || fail "the window wrote no screen to //PNG"
-    echo "ok: the window came, showed the reminder and ended with status 0"
-else
-    echo "skipped: the package holds no desktop window (kalendic-gui) yet"
-fi
+dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2's library"
+! ldd /usr/bin/kalendic | grep -q libSDL2 || fail "kalendic itself loads SDL2"
+(cd "$work/reminder" && run_under_xvfb kalendic //GUI "//PNG:$work/window.png") ||
+    fail "kalendic //GUI under Xvfb ended with status $?: $(cat "$work/login.txt")"
+[ -e "$work/window-seen" ] || fail "kalendic //GUI showed no window titled Kalendici"
+[ -s "$work/window.png" ] || fail "the window wrote no screen to //PNG"
+echo "ok: the window came, showed the reminder and ended with status 0"
 
 echo "== apt-get purge kalendici"
 apt_get purge kalendici
