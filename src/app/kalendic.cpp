@@ -1,13 +1,14 @@
 #include "app/kalendic.h"
 
 #include <csignal>
-#include <iostream>
+#include <string>
 
 #include "app/birthdays/birthday_table.h"
 #include "app/parameter.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
 #include "platform/base/standard_descriptors.h"
+#include "platform/base/write_all.h"
 #include "platform/console/input_closed.h"
 #include "platform/console/video_kit.h"
 #include "platform/pixel/png_snapshots.h"
@@ -52,7 +53,7 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
         case Mode::entry:
             ensure_table();
             if (!on_terminal) {
-                std::cerr << kEntryNeedsTerminal << '\n';
+                platform::report_on_standard_error(kEntryNeedsTerminal);
                 return 2;
             }
             entry::UNOS(console);
@@ -93,7 +94,7 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
         engine_error = error.what();
         status = 1;
     }
-    if (!engine_error.empty()) std::cerr << "kalendic: " << engine_error << '\n';
+    if (!engine_error.empty()) platform::report_on_standard_error("kalendic: " + engine_error);
     return status;
 }
 

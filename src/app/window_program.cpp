@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <string>
 #include <system_error>
+
+#include "platform/base/write_all.h"
 
 namespace kalendici::app {
 
@@ -28,8 +30,9 @@ int start_window_program(char** argv) {
         execv(path.c_str(), argv);
     }
     const std::string fault = error ? error.message() : std::strerror(errno);
-    std::cerr << "kalendic: //GUI: program prozora " << (error ? std::string(kWindowProgram) : program.string())
-              << " ne moze se pokrenuti: " << fault << '\n';
+    platform::report_on_standard_error("kalendic: //GUI: program prozora " +
+                                       (error ? std::string(kWindowProgram) : program.string()) +
+                                       " ne moze se pokrenuti: " + fault);
     return 1;
 }
 

@@ -51,12 +51,22 @@ std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, cons
     // Every day and month of a leap year whose next birthday lies in the window.
     constexpr int kLeapYear = 2000;
     const std::int32_t today_number = julian(today);
+    // Day numbers from the first of each month of this year and the next.
+    std::array<std::array<std::int32_t, 13>, 2> first_of_month{};
+    for (std::size_t ahead = 0; ahead < 2; ++ahead)
+        for (int month = 1; month <= 12; ++month)
+            first_of_month[ahead][static_cast<std::size_t>(month)] =
+                platform::julian_day(today.year + static_cast<int>(ahead), month, 1);
+    const auto day_number = [&](const CivilDate& date) {
+        return first_of_month[static_cast<std::size_t>(date.year - today.year)][static_cast<std::size_t>(date.month)] +
+               date.day - 1;
+    };
     std::vector<WindowDay> days;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= platform::days_in_month(kLeapYear, month); ++day) {
             CivilDate next = birthday_in(today.year, month, day);
-            if (julian(next) < today_number) next = birthday_in(today.year + 1, month, day);
-            const int after = static_cast<int>(julian(next) - today_number);
+            if (day_number(next) < today_number) next = birthday_in(today.year + 1, month, day);
+            const int after = static_cast<int>(day_number(next) - today_number);
             if (after != 0 && after >= whole_days) continue;
             days.push_back({month, day, app::ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
         }

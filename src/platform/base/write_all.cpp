@@ -48,4 +48,10 @@ void write_output(int fd, std::string_view bytes) {
         throw std::system_error(error, std::generic_category(), std::string(kOutputFailed));
 }
 
+void report_on_standard_error(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    [[maybe_unused]] const int unreportable = write_all(STDERR_FILENO, text);
+}
+
 }  // namespace kalendici::platform

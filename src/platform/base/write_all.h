@@ -18,4 +18,9 @@ void write_output(int fd, std::string_view bytes);
 // The same at `offset` in a file (pwrite): the descriptor's own position does not move.
 [[nodiscard]] int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset);
 
+// Writes the line and a line end on standard error, straight to its descriptor (the program
+// does not pay for setting up the C++ streams at start-up). A standard error that refuses it
+// leaves nowhere to report that.
+void report_on_standard_error(std::string_view line);
+
 }  // namespace kalendici::platform

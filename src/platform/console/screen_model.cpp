@@ -1,5 +1,7 @@
 #include "platform/console/screen_model.h"
 
+#include <algorithm>
+
 namespace kalendici::platform {
 
 namespace {
@@ -65,16 +67,29 @@ void ScreenModel::put(int row, int column, std::uint8_t code, std::uint8_t attri
 }
 
 void ScreenModel::write(int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (const char byte : text) {
-        put(row, column, static_cast<std::uint8_t>(byte), attribute);
-        ++column;
+    // Only the part of the text that falls on the screen is looked at.
+    const long long end = column + static_cast<long long>(text.size());
+    if (row >= 0 && row < kRows) {
+        auto& line = cells_[static_cast<std::size_t>(row)];
+        bool changed = false;
+        for (long long at = std::max(column, 0); at < std::min<long long>(end, kColumns); ++at) {
+            Cell& target = line[static_cast<std::size_t>(at)];
+            const Cell written{static_cast<std::uint8_t>(text[static_cast<std::size_t>(at - column)]), attribute};
+            changed = changed || !(target == written);
+            target = written;
+        }
+        if (changed) ++revision_;
     }
-    move_cursor(row, column);
+    move_cursor(row, static_cast<int>(end));
 }
 
 void ScreenModel::fill(std::uint8_t attribute) {
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) put(row, column, ' ', attribute);
+    const Cell blank{' ', attribute};
+    Cell* const first = cells_.front().data();
+    Cell* const last = first + std::size_t{kRows} * kColumns;
+    if (std::all_of(first, last, [blank](const Cell& cell) { return cell == blank; })) return;
+    std::fill(first, last, blank);
+    ++revision_;
 }
 
 void ScreenModel::move_cursor(int row, int column) {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "platform/console/headless_console.h"
 #include "platform/pixel/pixel_renderer.h"
@@ -27,9 +28,10 @@ TEST(PngSnapshots, EachWaitLeavesTheScreenOfThatMoment) {
     const testing::InScratchDirectory scratch;
     const std::filesystem::path file = scratch.path() / "screen.png";
     HeadlessConsole console;
-    std::ostringstream errors;
+    std::string errors;
+    const auto report = [&errors](std::string_view line) { errors.append(line).append("\n"); };
     const auto font = block_font();
-    attach_png_snapshots(console, file.string(), font, errors);
+    attach_png_snapshots(console, file.string(), font, report);
 
     console.screen().put(0, 0, 0xDB, 0x4F);
     console.wait_key(1.0);
@@ -40,20 +42,21 @@ TEST(PngSnapshots, EachWaitLeavesTheScreenOfThatMoment) {
     const RgbaImage last = read_png(file);
     EXPECT_TRUE(last.pixels == render_screen(console.screen(), *font).pixels);
     EXPECT_EQ(last.rgb(719, 399), (Rgb8{255, 255, 255}));
-    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(errors, "");
 }
 
 TEST(PngSnapshots, WithoutAFontReportsItOnceAndWritesNothing) {
     const testing::InScratchDirectory scratch;
     HeadlessConsole console;
-    std::ostringstream errors;
+    std::string errors;
+    const auto report = [&errors](std::string_view line) { errors.append(line).append("\n"); };
 
-    attach_png_snapshots(console, (scratch.path() / "screen.png").string(), nullptr, errors);
+    attach_png_snapshots(console, (scratch.path() / "screen.png").string(), nullptr, report);
     console.wait_key(1.0);
     console.wait_key(1.0);
 
-    EXPECT_EQ(count_lines(errors.str()), 1);
-    EXPECT_NE(errors.str().find("no standard 8x16 font"), std::string::npos) << errors.str();
+    EXPECT_EQ(count_lines(errors), 1);
+    EXPECT_NE(errors.find("no standard 8x16 font"), std::string::npos) << errors;
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "screen.png"));
 }
 
@@ -61,18 +64,19 @@ TEST(PngSnapshots, AFailedWriteIsReportedOnceAndLaterWaitsTryAgain) {
     const testing::InScratchDirectory scratch;
     const std::filesystem::path file = scratch.path() / "later" / "screen.png";
     HeadlessConsole console;
-    std::ostringstream errors;
-    attach_png_snapshots(console, file.string(), block_font(), errors);
+    std::string errors;
+    const auto report = [&errors](std::string_view line) { errors.append(line).append("\n"); };
+    attach_png_snapshots(console, file.string(), block_font(), report);
 
     console.wait_key(1.0);
     console.wait_key(1.0);
-    EXPECT_EQ(count_lines(errors.str()), 1);
-    EXPECT_NE(errors.str().find(file.string()), std::string::npos) << errors.str();
+    EXPECT_EQ(count_lines(errors), 1);
+    EXPECT_NE(errors.find(file.string()), std::string::npos) << errors;
 
     std::filesystem::create_directory(scratch.path() / "later");
     console.wait_key(1.0);
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(count_lines(errors.str()), 1);
+    EXPECT_EQ(count_lines(errors), 1);
 }
 
 }  // namespace
