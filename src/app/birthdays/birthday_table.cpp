@@ -83,52 +83,11 @@ void ensure_table(const std::filesystem::path& directory) {
     }
 }
 
-namespace {
-
-// The key of each "MMDD" from 0000 to 1231: the day and month as a day of 1900, which is what
-// the key text "dd.mm" of a date reads back as; 0 where they are no day of 1900 (29 February).
-constexpr std::array<std::uint16_t, 1232> make_keys_of_month_days() {
-    constexpr std::array<int, 12> kLengthsIn1900 = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    std::array<std::uint16_t, 1232> keys{};
-    int key = 0;
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= kLengthsIn1900[static_cast<std::size_t>(month - 1)]; ++day)
-            keys[static_cast<std::size_t>(month * 100 + day)] = static_cast<std::uint16_t>(++key);
-    return keys;
-}
-constexpr auto kKeysOfMonthDays = make_keys_of_month_days();
-
-int key_of_month_day(int month_day) {
+int ordering_key(const platform::CivilDate& birth_date) {
+    const int month_day = birth_date.month * 100 + birth_date.day;
     return month_day >= 0 && month_day < static_cast<int>(kKeysOfMonthDays.size())
                ? kKeysOfMonthDays[static_cast<std::size_t>(month_day)]
                : 0;
-}
-
-}  // namespace
-
-int ordering_key(const platform::CivilDate& birth_date) {
-    return key_of_month_day(birth_date.month * 100 + birth_date.day);
-}
-
-int ordering_key_of_stored(std::string_view stored) {
-    // A stored date is valid when it is all digits, its year is not 0 and its day lies in its
-    // month; every valid day and month has its key whatever the year, but 29 February, whose
-    // key is 0 in every year. So only the year 0 needs looking at apart from the table.
-    // The index reads a million of these in a row: the eight characters are checked as one
-    // number, the first character in its lowest byte.
-    if (stored.size() != 8) return 0;
-    std::uint64_t word = 0;
-    std::memcpy(&word, stored.data(), sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-    constexpr std::uint64_t kZeros = 0x3030303030303030;
-    constexpr std::uint64_t kSixes = 0x0606060606060606;
-    // A digit is 0x30..0x39: its high half is 3, and stays 3 when 6 is added.
-    if ((word & kHighHalves) != kZeros || ((word + kSixes) & kHighHalves) != kZeros) return 0;
-    if ((word & 0xFFFFFFFF) == 0x30303030) return 0;
-    const std::uint64_t digits = word - kZeros;
-    const auto digit = [digits](int at) { return static_cast<int>((digits >> (8 * at)) & 0x0F); };
-    return key_of_month_day(digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7));
 }
 
 int ordering_key(std::int32_t birth_date) {
@@ -150,7 +109,7 @@ BirthdayTable BirthdayTable::open(const std::filesystem::path& directory) {
 
 BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
     BirthdayTable table = bind(DbfTable::open(table_file(directory)));
-    table.table_.build_index(table.date_field_, ordering_key_of_stored, kOrderingKeyValues);
+    table.table_.build_index<ordering_key_of_stored>(table.date_field_, kOrderingKeyValues);
     return table;
 }
 

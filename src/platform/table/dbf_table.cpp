@@ -104,11 +104,21 @@ int DbfTable::field_number(std::string_view name) const {
 }
 
 void DbfTable::build_index(int field, KeyOfStored key, int key_values) {
+    build_index(field, key, key_values, keys_of(field, key_values, key));
+}
+
+void DbfTable::build_index(int field, KeyOfStored key, int key_values, IndexKeys keys) {
     State& s = table_state();
     check_field(s, field);
-    if (key_values <= 0) throw std::invalid_argument("an index needs at least one key value");
-    index_records(s, field, key, key_values);
+    index_records(s, field, key, key_values, std::move(keys));
     go_top();
+}
+
+void DbfTable::refuse_key(int key, int key_values) {
+    if (key_values <= 0) throw std::invalid_argument("an index needs at least one key value");
+    if (key_values > kMostKeyValues)
+        throw std::invalid_argument("an index has at most " + std::to_string(kMostKeyValues) + " key values");
+    throw std::out_of_range("key " + std::to_string(key) + " outside 0.." + std::to_string(key_values - 1));
 }
 
 void DbfTable::go_top() {
@@ -204,8 +214,6 @@ DbfTable::RecordArea DbfTable::records() const {
     const State& s = table_state();
     return {s.records.data(), s.count(), s.record_length()};
 }
-
-bool DbfTable::RecordArea::is_deleted(const char* record) { return record[0] == dbf::kDeletedFlag; }
 
 std::size_t DbfTable::field_offset(int field) const {
     const State& s = table_state();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/local_clock.h"
+#include "platform/table/large_arrays.h"
 
 namespace kalendici::platform {
 
@@ -53,6 +54,10 @@ public:
     // The key of a record for the ordering index, 0 .. key_values - 1, from the stored text of
     // one of its fields.
     using KeyOfStored = int (*)(std::string_view stored);
+    // An index has at most this many key values: its keys are kept in 16 bits, one value left
+    // for the records it leaves out.
+    static constexpr int kMostKeyValues = 0xFFFF;
+    static constexpr char kDeletedFlag = '*';
 
     // Writes a table with these fields and these records (each record's other fields blank),
     // whole, under a name of its own, and then gives it its name: nobody ever sees the table
@@ -98,6 +103,12 @@ public:
     // Orders the records by ascending key of the field, equal keys in record order (a stable
     // counting sort). The order stays current on append, field assignment and pack.
     void build_index(int field, KeyOfStored key, int key_values);
+    // The same with the key known when compiling: the pass over the records calls it inline.
+    template <KeyOfStored Key>
+    void build_index(int field, int key_values) {
+        build_index(field, Key, key_values,
+                    keys_of(field, key_values, [](std::string_view stored) { return Key(stored); }));
+    }
 
     // Navigation, in index order. Past the last record the table is at end-of-file, on a blank
     // record; before the first it stays on the first record with beginning-of-file set.
@@ -133,7 +144,7 @@ public:
         std::uint32_t count = 0;
         std::uint32_t record_length = 0;
 
-        static bool is_deleted(const char* record);
+        static bool is_deleted(const char* record) { return record[0] == kDeletedFlag; }
     };
     RecordArea records() const;
     // Where a field's stored bytes begin within a record.
@@ -167,13 +178,43 @@ public:
 
     struct State;
 
+    // The index's keys, one per record; kLeftOut for a record the order leaves out.
+    using IndexKeys = std::vector<std::uint16_t, LargeArrayAllocator<std::uint16_t>>;
+    static constexpr std::uint16_t kLeftOut = kMostKeyValues;
+
 private:
     explicit DbfTable(std::unique_ptr<State> state);
+    // One pass over the records: each live record's key, checked against key_values.
+    template <class Key>
+    IndexKeys keys_of(int field, int key_values, Key key) const;
+    void build_index(int field, KeyOfStored key, int key_values, IndexKeys keys);
+    [[noreturn]] static void refuse_key(int key, int key_values);
     // Both throw std::logic_error when the table is closed; open_state() also makes sure the
     // table has an order to walk.
     State& table_state() const;
     State& open_state() const;
     std::unique_ptr<State> state_;
 };
+
+template <class Key>
+DbfTable::IndexKeys DbfTable::keys_of(int field, int key_values, Key key) const {
+    const RecordArea area = records();
+    const std::size_t offset = field_offset(field);
+    const auto width = static_cast<std::size_t>(fields()[static_cast<std::size_t>(field)].width);
+    if (key_values <= 0 || key_values > kMostKeyValues) refuse_key(0, key_values);
+    IndexKeys keys(area.count);
+    std::uint16_t* const out = keys.data();
+    const char* record = area.first;
+    for (std::uint32_t r = 0; r < area.count; ++r, record += area.record_length) {
+        if (RecordArea::is_deleted(record)) {
+            out[r] = kLeftOut;
+            continue;
+        }
+        const int k = key(std::string_view(record + offset, width));
+        if (k < 0 || k >= key_values) refuse_key(k, key_values);
+        out[r] = static_cast<std::uint16_t>(k);
+    }
+    return keys;
+}
 
 }  // namespace kalendici::platform

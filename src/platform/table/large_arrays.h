@@ -26,8 +26,10 @@ public:
     T* allocate(std::size_t count) {
         const std::size_t size = count * sizeof(T);
         if (size < kLarge) return static_cast<T*>(::operator new(size));
-        void* data = ::operator new (size, std::align_val_t{kAlignment});
-        advise_huge_pages(data, size);
+        // Rounded up to whole huge pages, so that the last part of the array is in one too.
+        const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+        void* data = ::operator new (rounded, std::align_val_t{kAlignment});
+        advise_huge_pages(data, rounded);
         return static_cast<T*>(data);
     }
     void deallocate(T* data, std::size_t count) noexcept {

@@ -11,21 +11,25 @@ namespace kalendici::platform::table_engine {
 namespace {
 
 // The places of a stable counting sort: at [k + 1], the number of records of key k in the
-// order; a record marked deleted stays out of it.
-std::vector<std::uint32_t> key_counts(const State& s) {
-    std::vector<std::uint32_t> starts(static_cast<std::size_t>(s.key_values) + 1, 0);
-    for (std::uint32_t r = 0; r < s.keys.size(); ++r)
-        if (!s.is_deleted_at(r)) ++starts[s.keys[r] + 1];
+// order; the records marked kLeftOut stay out of it.
+std::vector<std::uint32_t> key_counts(const IndexKeys& keys, int key_values) {
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(key_values) + 2, 0);
+    std::uint32_t* const counts = starts.data() + 1;
+    for (const std::uint16_t key : keys) ++counts[key == DbfTable::kLeftOut ? key_values : key];
+    starts.pop_back();  // the records left out
     return starts;
 }
 
-// Orders the records by their keys, each key's records in record order, from the counts of
-// key_counts(). Only a table known to hold deleted records reads the records to leave them out.
-void sorted_order(State& s, std::vector<std::uint32_t> starts, bool has_deleted) {
+// Orders the records by their keys, each key's records in record order.
+void sorted_order(State& s, std::vector<std::uint32_t> starts) {
     for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
     s.order.resize(starts.back());
-    for (std::uint32_t r = 0; r < s.keys.size(); ++r)
-        if (!has_deleted || !s.is_deleted_at(r)) s.order[starts[s.keys[r]]++] = r;
+    std::uint32_t* const order = s.order.data();
+    std::uint32_t* const next = starts.data();
+    const std::uint16_t* const keys = s.keys.data();
+    const auto count = static_cast<std::uint32_t>(s.keys.size());
+    for (std::uint32_t r = 0; r < count; ++r)
+        if (keys[r] != DbfTable::kLeftOut) order[next[keys[r]]++] = r;
 }
 
 std::uint32_t checked_key(DbfTable::KeyOfStored key, int key_values, std::string_view stored) {
@@ -46,34 +50,20 @@ void natural_order(State& s) {
     }
 }
 
-void index_records(State& s, int field, DbfTable::KeyOfStored key, int key_values) {
-    // One pass over the records: their keys, and how many records each key has (what
-    // key_counts() would find).
-    RecordNumbers keys;
-    keys.reserve(s.count());
-    std::vector<std::uint32_t> starts(static_cast<std::size_t>(key_values) + 1, 0);
-    bool has_deleted = false;
-    for (std::uint32_t r = 0; r < s.count(); ++r) {
-        const std::uint32_t k = checked_key(key, key_values, s.field_text(r, field));
-        keys.push_back(k);
-        if (s.is_deleted_at(r))
-            has_deleted = true;
-        else
-            ++starts[k + 1];
-    }
+void index_records(State& s, int field, DbfTable::KeyOfStored key, int key_values, IndexKeys keys) {
     s.key_field = field;
     s.key = key;
     s.key_values = key_values;
     s.keys = std::move(keys);
     s.indexed = true;
-    sorted_order(s, std::move(starts), has_deleted);
+    reorder_by_keys(s);
     s.natural_order_pending = false;
 }
 
-void reorder_by_keys(State& s) { sorted_order(s, key_counts(s), false); }
+void reorder_by_keys(State& s) { sorted_order(s, key_counts(s.keys, s.key_values)); }
 
-std::uint32_t index_key(const State& s, std::uint32_t r) {
-    return checked_key(s.key, s.key_values, s.field_text(r, s.key_field));
+std::uint16_t index_key(const State& s, std::uint32_t r) {
+    return static_cast<std::uint16_t>(checked_key(s.key, s.key_values, s.field_text(r, s.key_field)));
 }
 
 std::size_t position_of(const State& s, std::uint32_t r) {

@@ -20,6 +20,7 @@ namespace kalendici::platform {
 
 // Record indices, one per record of a table.
 using RecordNumbers = std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>>;
+using IndexKeys = DbfTable::IndexKeys;
 
 struct DbfTable::State {
     std::filesystem::path path;        // as the caller named it
@@ -38,7 +39,7 @@ struct DbfTable::State {
     KeyOfStored key = nullptr;
     bool indexed = false;
     int key_values = 0;
-    RecordNumbers keys;        // per record, while indexed
+    IndexKeys keys;            // per record, while indexed
     RecordNumbers order;       // record indices (0-based) in index order
     std::size_t position = 0;  // in `order`; order.size() is end-of-file
     bool bof = false;

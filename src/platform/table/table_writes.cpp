@@ -139,7 +139,7 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
         if (kept(r)) ++live;
     RecordBuffer records;
     records.allocate(std::size_t{live} * s.record_length());
-    RecordNumbers keys;
+    IndexKeys keys;
     if (s.indexed) keys.reserve(live);
     std::size_t filled = 0;
     for (std::uint32_t r = 0; r < s.count(); ++r) {
@@ -294,7 +294,7 @@ void DbfTable::replace(const FieldValue& value) {
     const auto width = static_cast<std::size_t>(s.layout.fields[static_cast<std::size_t>(value.field)].width);
     write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width, "changing a field");
     if (!s.indexed) return;
-    const std::uint32_t key = index_key(s, r);
+    const std::uint16_t key = index_key(s, r);
     if (key == s.keys[r]) return;
     s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(s.position));
     s.keys[r] = key;
