@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -81,11 +82,24 @@ private:
     std::optional<entry::EntryState> state_;
 };
 
+// The memory the process holds now, in megabytes (the mapped table counts as it is touched).
+double resident_megabytes() {
+    std::ifstream status("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    status >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Beside the time, the memory before the first add and after the last: the table is not copied.
 void BM_AddDialog(benchmark::State& state) {
     Session session(static_cast<int>(state.range(0)));
+    const double before = resident_megabytes();
     long added = 0;
     for (auto _ : state) session.run("Novi Clan " + std::to_string(++added) + "\r150310", entry::DOD);
     state.counters["records"] = session.table().table().record_count();
+    state.counters["MB_before"] = before;
+    state.counters["MB_after"] = resident_megabytes();
 }
 
 void BM_FindDialogNotFound(benchmark::State& state) {

@@ -34,12 +34,7 @@ void read_table(State& s) {
     // after the counted records is not part of the table (it is what an append leaves when it
     // is cut short before it writes the header).
     const std::size_t area = std::size_t{s.count()} * s.record_length();
-    if (area < RecordBuffer::kMapFrom || !s.records.map_file(s.fd.get(), header_length, area)) {
-        s.records.allocate(area);
-        if (int error = io::read_all(s.fd.get(), s.records.data(), area, header_length)) {
-            refuse(s.name, "cannot be read", error);
-        }
-    }
+    if (const int error = s.records.load(s.fd.get(), header_length, area)) refuse(s.name, "cannot be read", error);
     s.blank.assign(s.record_length(), ' ');
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/table/large_arrays.h"
+#include "platform/table/table_file_io.h"
 
 namespace kalendici::platform {
 
@@ -37,7 +38,20 @@ bool RecordBuffer::map_file(int fd, std::uint64_t offset, std::size_t size) {
     return true;
 }
 
+int RecordBuffer::load(int fd, std::uint64_t offset, std::size_t size) {
+    if (size >= kMapFrom && map_file(fd, offset, size)) return 0;
+    allocate(size);
+    return table_file_io::read_all(fd, data_, size, offset);
+}
+
 void RecordBuffer::append(const char* bytes, std::size_t count) {
+    if (size_ + count > capacity_ && mapping_.mapped()) {
+        const auto before = static_cast<std::size_t>(data_ - mapping_.base());
+        if (mapping_.grow(before + size_ + count)) {
+            data_ = mapping_.base() + before;
+            capacity_ = size_ + count;
+        }
+    }
     if (size_ + count > capacity_) {
         const std::size_t capacity = std::max({size_ + count, capacity_ * 2, std::size_t{4096}});
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
@@ -47,7 +61,7 @@ void RecordBuffer::append(const char* bytes, std::size_t count) {
         data_ = heap_.get();
         capacity_ = capacity;
     }
-    std::memcpy(data_ + size_, bytes, count);
+    std::memcpy(data() + size_, bytes, count);
     size_ += count;
 }
 
@@ -69,6 +83,14 @@ void RecordBuffer::Mapping::reset() {
     base_ = nullptr;
     length_ = 0;
     writable_ = false;
+}
+
+bool RecordBuffer::Mapping::grow(std::size_t length) {
+    void* grown = ::mremap(base_, length_, length, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) return false;
+    base_ = grown;
+    length_ = length;
+    return true;
 }
 
 void RecordBuffer::Mapping::make_writable() {

@@ -15,9 +15,11 @@ public:
     static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
     void allocate(std::size_t size);
-    // The file's bytes from `offset` on, mapped privately; false when the system refuses, and
-    // the caller reads them instead.
-    bool map_file(int fd, std::uint64_t offset, std::size_t size);
+    // The file's `size` bytes from `offset` on: mapped when they are many and the system lets
+    // us, otherwise read. Answers 0, or the errno value of the read that failed.
+    int load(int fd, std::uint64_t offset, std::size_t size);
+    // Appends bytes that the file already holds right after the area: a mapped area grows
+    // over them in place (only the page they land on is copied), a read one like a vector.
     void append(const char* bytes, std::size_t count);
     // Writable access: a mapped area becomes writable (and copied page by page as it changes).
     char* data();
@@ -25,6 +27,9 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    // Maps the file's bytes from `offset` on privately; false when the system refuses.
+    bool map_file(int fd, std::uint64_t offset, std::size_t size);
+
     class Mapping {
     public:
         Mapping() = default;
@@ -34,6 +39,10 @@ private:
         ~Mapping() { reset(); }
         void reset();
         void make_writable();
+        bool mapped() const { return base_ != nullptr; }
+        // Grows the mapping to `length` bytes, moved if it must be; false when the system refuses.
+        bool grow(std::size_t length);
+        char* base() const { return static_cast<char*>(base_); }
 
     private:
         void* base_ = nullptr;

@@ -130,22 +130,44 @@ int link_new_name(const std::filesystem::path& temporary, const std::filesystem:
     return ::link(temporary.c_str(), file.c_str()) == 0 ? 0 : errno;
 }
 
+// Writes the header, the records that `kept` keeps and the end marker into a new, empty file,
+// and flushes it. Each run of kept records goes straight from memory, in pieces of about 1 MB.
+template <class Kept>
+int write_packed_table(int fd, std::span<const std::uint8_t> header, const State& s, Kept kept) {
+    const std::uint32_t length = s.record_length();
+    const std::uint32_t piece = std::max<std::uint32_t>(1, (std::uint32_t{1} << 20) / length);
+    std::uint64_t at = header.size();
+    int error = io::write_all(fd, header.data(), header.size(), 0);
+    for (std::uint32_t first = 0; error == 0 && first < s.count();) {
+        if (!kept(first)) {
+            ++first;
+            continue;
+        }
+        std::uint32_t last = first + 1;
+        while (last < s.count() && last - first < piece && kept(last)) ++last;
+        const std::size_t size = std::size_t{last - first} * length;
+        error = io::write_all(fd, s.record(first), size, at);
+        at += size;
+        first = last;
+    }
+    const char end_marker = static_cast<char>(dbf::kEndMarker);
+    if (error == 0) error = io::write_all(fd, &end_marker, 1, at);
+    if (error == 0) error = io::sync_all(fd);
+    return error;
+}
+
 // Writes the table without its marked records, and without record `left_out` when it is one,
 // to a new file, and renames that over the old one. Until the rename the old file is untouched.
+// The table is streamed from memory to the new file, and the new file is mapped in its place:
+// there is never a second copy of the table in memory.
 void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
     const auto kept = [&](std::uint32_t r) { return r != left_out && !s.is_deleted_at(r); };
-    std::uint32_t live = 0;
-    for (std::uint32_t r = 0; r < s.count(); ++r)
-        if (kept(r)) ++live;
-    RecordBuffer records;
-    records.allocate(std::size_t{live} * s.record_length());
     IndexKeys keys;
-    if (s.indexed) keys.reserve(live);
-    std::size_t filled = 0;
+    if (s.indexed) keys.reserve(s.count());
+    std::uint32_t live = 0;
     for (std::uint32_t r = 0; r < s.count(); ++r) {
         if (!kept(r)) continue;
-        std::memcpy(records.data() + filled, s.record(r), s.record_length());
-        filled += s.record_length();
+        ++live;
         if (s.indexed) keys.push_back(s.keys[r]);
     }
     std::vector<std::uint8_t> header = s.header;
@@ -161,13 +183,15 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
     int error = 0;
     io::Descriptor fd = create_beside(s.write_path, 0600, temporary, error);
     if (!fd.valid()) refuse(s.name, kNoNewFile + directory_of(s.write_path).string(), error);
+    RecordBuffer records;
     const auto write_new_file = [&]() -> int {
         if (::fchmod(fd.get(), old_file.st_mode & 07777) != 0) return errno;
         // The owner is kept where the system lets us (as root); otherwise the file is ours.
         [[maybe_unused]] const int owned = ::fchown(fd.get(), old_file.st_uid, old_file.st_gid);
         int e = 0;
         if (io::take_lock(fd.get(), io::LockKind::exclusive, e) != io::LockResult::taken) return e ? e : EAGAIN;
-        if ((e = write_whole_table(fd.get(), header, records.data(), records.size()))) return e;
+        if ((e = write_packed_table(fd.get(), header, s, kept))) return e;
+        if ((e = records.load(fd.get(), header.size(), std::size_t{live} * s.record_length()))) return e;
         return ::rename(temporary.c_str(), s.write_path.c_str()) == 0 ? 0 : errno;
     };
     if (const int e = write_new_file()) {
