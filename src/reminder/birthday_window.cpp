@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace kalendici::reminder {
@@ -18,15 +19,25 @@ CivilDate birthday_in(int year, int month, int day) {
 
 std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.year, date.month, date.day); }
 
-// The window's days by stored month and day: the stored digits' low halves give a month and
-// a day (clamped into the table, so that any bytes index it), and the entry there is the
-// place of that day in the window's list, or kOutside.
-constexpr int kMonthRows = 16;
-constexpr int kDayColumns = 32;
+// The window's days by stored month and day: the low halves of the four digits "MMDD" make a
+// 16-bit number (any four bytes make one), and the entry there is the place of that day in the
+// window's list, or kOutside.
 constexpr std::uint8_t kOutside = 0xFF;
-using WindowPlaces = std::array<std::uint8_t, kMonthRows * kDayColumns>;
+using WindowPlaces = std::array<std::uint8_t, 1 << 16>;
 
-int table_index(int month, int day) { return month * kDayColumns + day; }
+// The low halves of the four bytes "MMDD" (the first in the lowest byte) in one number: the
+// month's where the bytes had them, the day's moved into the gaps between them.
+std::uint32_t month_day_index(std::uint32_t four_bytes) {
+    const std::uint32_t halves = four_bytes & 0x0F0F0F0F;
+    return (halves | (halves >> 12)) & 0xFFFF;
+}
+
+std::uint32_t month_day_index(int month, int day) {
+    const std::uint32_t digits = static_cast<std::uint32_t>(month / 10) | static_cast<std::uint32_t>(month % 10) << 8 |
+                                 static_cast<std::uint32_t>(day / 10) << 16 |
+                                 static_cast<std::uint32_t>(day % 10) << 24;
+    return month_day_index(digits + 0x30303030);
+}
 
 // Whether the eight stored bytes are a valid date "YYYYMMDD" whose month and day the window
 // table already found to be a day of a leap year.
@@ -42,8 +53,6 @@ bool valid_stored_date(const char* stored) {
     if (year == 0) return false;
     return stored[4] != '0' || stored[5] != '2' || stored[6] != '2' || stored[7] != '9' || platform::is_leap_year(year);
 }
-
-int low_half(char c) { return static_cast<unsigned char>(c) & 0x0F; }
 
 }  // namespace
 
@@ -76,8 +85,7 @@ std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, cons
     WindowPlaces places;
     places.fill(kOutside);
     for (std::size_t place = 0; place < days.size(); ++place)
-        places[static_cast<std::size_t>(table_index(days[place].month, days[place].day))] =
-            static_cast<std::uint8_t>(place);
+        places[month_day_index(days[place].month, days[place].day)] = static_cast<std::uint8_t>(place);
 
     // The one pass: a record is looked at further only when its day and month are in the window.
     const platform::DbfTable::RecordArea area = table.table().records();
@@ -85,9 +93,10 @@ std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, cons
     const char* record = area.first;
     for (std::uint32_t number = 1; number <= area.count; ++number, record += area.record_length) {
         const char* stored = record + date_offset;
-        const int month = std::min(low_half(stored[4]) * 10 + low_half(stored[5]), kMonthRows - 1);
-        const int day = std::min(low_half(stored[6]) * 10 + low_half(stored[7]), kDayColumns - 1);
-        const std::uint8_t place = places[static_cast<std::size_t>(table_index(month, day))];
+        std::uint32_t month_day = 0;
+        std::memcpy(&month_day, stored + 4, sizeof month_day);
+        if constexpr (std::endian::native == std::endian::big) month_day = __builtin_bswap32(month_day);
+        const std::uint8_t place = places[month_day_index(month_day)];
         if (place == kOutside) continue;
         if (platform::DbfTable::RecordArea::is_deleted(record) || !valid_stored_date(stored)) continue;
         days[place].records.push_back(number);
