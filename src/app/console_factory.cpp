@@ -13,7 +13,7 @@ std::unique_ptr<platform::Console> open_console(const RuntimeOptions& options) {
     if (!streams_are_terminal()) return std::make_unique<SnapshotConsole>();
     const TerminalEnvironment environment = current_terminal_environment();
     return std::make_unique<TerminalConsole>(resolve_colour_depth(options.colour_depth, environment),
-                                             glyph_repertoire_of(environment.term));
+                                             options.glyphs.value_or(glyph_repertoire_of(environment)));
 }
 
 bool streams_are_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }

@@ -9,6 +9,7 @@ namespace {
 void read_runtime_option(std::string_view option, RuntimeOptions& options) {
     constexpr std::string_view kPng = "PNG:";
     constexpr std::string_view kColour = "COLOR:";
+    constexpr std::string_view kGlyphs = "GLYPHS:";
     if (option.substr(0, kPng.size()) == kPng && option.size() > kPng.size()) {
         options.png_file = std::string(option.substr(kPng.size()));
     } else if (option.substr(0, kColour.size()) == kColour) {
@@ -16,6 +17,11 @@ void read_runtime_option(std::string_view option, RuntimeOptions& options) {
         if (depth == "24") options.colour_depth = platform::ColourDepth::direct;
         if (depth == "256") options.colour_depth = platform::ColourDepth::indexed256;
         if (depth == "16") options.colour_depth = platform::ColourDepth::ansi16;
+    } else if (option.substr(0, kGlyphs.size()) == kGlyphs) {
+        const std::string_view repertoire = option.substr(kGlyphs.size());
+        if (repertoire == "FULL") options.glyphs = platform::GlyphRepertoire::full;
+        if (repertoire == "COMMON") options.glyphs = platform::GlyphRepertoire::common;
+        if (repertoire == "LINUX") options.glyphs = platform::GlyphRepertoire::linux_console;
     } else if (option == "GUI") {
         options.gui = true;
     }

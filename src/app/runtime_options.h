@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/terminal/colour_depth.h"
+#include "platform/terminal/terminal_glyphs.h"
 
 namespace kalendici::app {
 
@@ -13,6 +14,7 @@ struct RuntimeOptions {
     std::optional<std::string> png_file;                                    // //PNG:FILE
     platform::ColourDepth colour_depth = platform::ColourDepth::automatic;  // //COLOR:24, //COLOR:256, //COLOR:16
     bool gui = false;                                                       // //GUI
+    std::optional<platform::GlyphRepertoire> glyphs;                        // //GLYPHS:FULL, COMMON, LINUX
 };
 
 struct CommandLine {

@@ -6,13 +6,14 @@
 #include <span>
 
 #include "platform/console/console.h"
+#include "platform/console/custom_glyphs.h"
 
 namespace kalendici::toolkit {
 
 // One run of consecutive codes loaded by one call of the character generator.
 struct GlyphRun {
     std::uint8_t first_code;
-    std::span<const platform::GlyphBitmap> bitmaps;
+    std::span<const platform::CustomGlyph> glyphs;
 };
 
 // The runs in the order they are loaded.

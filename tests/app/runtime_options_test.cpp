@@ -16,6 +16,16 @@ TEST(RuntimeOptions, DoubleSlashArgumentsBelongToTheRuntime) {
     const char* depths[] = {"kalendic", "//COLOR:16", "//COLOR:24"};
     EXPECT_EQ(split_command_line(2, depths).runtime.colour_depth, platform::ColourDepth::ansi16);
     EXPECT_EQ(split_command_line(3, depths).runtime.colour_depth, platform::ColourDepth::direct);
+    EXPECT_FALSE(split_command_line(3, depths).runtime.glyphs);
+}
+
+TEST(RuntimeOptions, GlyphsForceARepertoire) {
+    const char* repertoires[] = {"kalendic", "//GLYPHS:FULL", "//GLYPHS:COMMON", "//GLYPHS:LINUX"};
+    EXPECT_EQ(split_command_line(2, repertoires).runtime.glyphs, platform::GlyphRepertoire::full);
+    EXPECT_EQ(split_command_line(3, repertoires).runtime.glyphs, platform::GlyphRepertoire::common);
+    EXPECT_EQ(split_command_line(4, repertoires).runtime.glyphs, platform::GlyphRepertoire::linux_console);
+    const char* unknown[] = {"kalendic", "//GLYPHS:ALL"};
+    EXPECT_FALSE(split_command_line(2, unknown).runtime.glyphs);
 }
 
 }  // namespace

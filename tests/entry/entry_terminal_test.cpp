@@ -104,7 +104,7 @@ public:
     explicit EntryPane(const std::filesystem::path& directory)
         : status_file_(directory / "exit-status"),
           pane_("cd '" + directory.string() + "' && env COLORTERM=truecolor '" + std::string(KALENDICI_PROGRAM) +
-                "' /U; echo $? > '" + status_file_.string() + "'") {}
+                "' /U //GLYPHS:FULL; echo $? > '" + status_file_.string() + "'") {}
 
     bool started() const { return pane_.started(); }
     void send(const std::string& keys) { pane_.send(keys); }

@@ -12,7 +12,12 @@ namespace {
 
 TEST(Glyphs, RunsAreLoadedInTheirOrder) {
     std::vector<std::pair<int, std::size_t>> shapes;
-    for (const GlyphRun& run : custom_glyph_runs()) shapes.emplace_back(run.first_code, run.bitmaps.size());
+    for (const GlyphRun& run : custom_glyph_runs()) {
+        shapes.emplace_back(run.first_code, run.glyphs.size());
+        // Each run is cut from the custom glyph list at codes that follow each other.
+        for (std::size_t index = 0; index < run.glyphs.size(); ++index)
+            EXPECT_EQ(run.glyphs[index].code, run.first_code + index) << "run at 0x" << std::hex << int{run.first_code};
+    }
     const std::vector<std::pair<int, std::size_t>> expected = {
         {0x40, 1}, {0x5B, 4}, {0x60, 1}, {0x7B, 4}, {0xA8, 1}, {0xAD, 2}, {0xC2, 1},
         {0xC4, 2}, {0xCA, 2}, {0xCD, 3}, {0xD1, 3}, {0xF4, 1}, {0x10, 2}, {0xD4, 2},

@@ -25,9 +25,16 @@ constexpr std::int32_t kDirectColours = 1 << 24;
 }  // namespace
 
 TerminalEnvironment current_terminal_environment() {
-    TerminalEnvironment environment{environment_variable("TERM"), environment_variable("COLORTERM"),
-                                    std::getenv("TMUX") != nullptr, std::getenv("STY") != nullptr, std::nullopt};
+    TerminalEnvironment environment;
+    environment.term = environment_variable("TERM");
+    environment.colour_term = environment_variable("COLORTERM");
+    environment.inside_tmux = std::getenv("TMUX") != nullptr;
+    environment.inside_screen = std::getenv("STY") != nullptr;
     environment.terminfo_colours = terminfo_colours(environment.term, terminfo_directories());
+    environment.term_program = environment_variable("TERM_PROGRAM");
+    environment.vte_version = environment_variable("VTE_VERSION");
+    environment.konsole_version = environment_variable("KONSOLE_VERSION");
+    environment.windows_terminal = std::getenv("WT_SESSION") != nullptr;
     return environment;
 }
 

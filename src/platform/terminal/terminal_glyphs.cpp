@@ -1,38 +1,43 @@
 #include "platform/terminal/terminal_glyphs.h"
 
+#include <charconv>
+#include <span>
 #include <utility>
 
 #include "platform/console/cp437.h"
+#include "platform/console/custom_glyphs.h"
 
 namespace kalendici::platform {
 
 namespace {
 
+using Fallback = std::pair<char32_t, char32_t>;
+
+// What the common monospace fonts show for the characters they lack, nearest shape first.
 // clang-format off
-constexpr std::array<std::pair<std::uint8_t, char32_t>, 37> kCustomGlyphs{{
-    // The 7-bit Croatian letters.
-    {0x40, U'Ž'}, {0x5B, U'Š'}, {0x5C, U'Đ'}, {0x5D, U'Ć'}, {0x5E, U'Č'},
-    {0x60, U'ž'}, {0x7B, U'š'}, {0x7C, U'đ'}, {0x7D, U'ć'}, {0x7E, U'č'},
-    // Selection markers and icons.
-    {0x10, U'\u25BA'}, {0x11, U'\u25C4'}, {0x14, U'\u29D6'}, {0xA8, U'©'}, {0xAD, U'™'}, {0xAF, U'\u2192'},
-    // The key labels F10 and F1 have no character of their own: the circled digits ⑩ and ①
-    // keep what tells them apart.
-    {0xAE, U'\u2469'}, {0xF4, U'\u2460'},
-    // The two-cell icons, each half on its own: the button (its left half carries the bar) as
-    // squared minus ⊟ and the square closing ⊐; the box with its block in the upper left as
-    // ◰ and the same closing ⊐.
-    {0xC6, U'\u229F'}, {0xC7, U'\u2290'}, {0xD4, U'\u25F0'}, {0xD5, U'\u2290'},
-    // Frame lines along the cell edges.
-    {0xC4, U'\u2594'}, {0xCD, U'\u2581'}, {0xCA, U'\u2595'}, {0xCF, U'\u258E'},
-    {0xC2, U'\U0001FB7D'}, {0xC5, U'\U0001FB7E'}, {0xCB, U'\U0001FB7F'}, {0xCE, U'\U0001FB7C'},
-    {0xD2, U'\U0001FB80'}, {0xD1, U'\u258E'}, {0xD3, U'\u2580'},
-    {0xD6, U'\u2597'}, {0xD7, U'\u2598'}, {0xD8, U'\u259D'}, {0xD9, U'\u2596'},
+constexpr std::array<Fallback, 37> kCommonFontFallbacks{{
+    // The corners of one eighth as the side of the cell they mostly cover: the left quarter
+    // for the corners on the left, the right eighth for those on the right; the upper and lower
+    // one eighth as the lower one, which continues the window's edge beside it.
+    {U'\U0001FB7D', U'\u258E'}, {U'\U0001FB7C', U'\u258E'}, {U'\U0001FB7E', U'\u2595'}, {U'\U0001FB7F', U'\u2595'},
+    {U'\U0001FB80', U'\u2581'},
+    // The hourglass as Σ (bars with diagonals meeting between them); the key labels F10 and F1
+    // as the raised last digit of their number, ⁰ and ¹; the button as circled minus ⊖ and the
+    // box with its block in the upper left as ◩, each closed by ].
+    {U'\u29D6', U'Σ'}, {U'\u2469', U'\u2070'}, {U'\u2460', U'¹'},
+    {U'\u229F', U'\u2296'}, {U'\u25F0', U'\u25E9'}, {U'\u2290', U']'},
+    // PC glyphs of code page 437 that some of the fonts lack.
+    {U'☺', U'\u25EF'}, {U'☻', U'●'}, {U'♥', U'▼'}, {U'♦', U'◆'}, {U'♣', U'●'}, {U'♠', U'▲'},
+    {U'◘', U'█'}, {U'○', U'\u25EF'}, {U'◙', U'█'}, {U'♂', U'σ'}, {U'♀', U'ç'}, {U'♪', U'J'},
+    {U'♫', U'П'}, {U'☼', U'◎'}, {U'‼', U'!'}, {U'▬', U'━'}, {U'↨', U'↕'}, {U'∟', U'└'},
+    {U'⌂', U'△'}, {U'₧', U'P'}, {U'⌐', U'┌'}, {U'⌠', U'⎛'}, {U'⌡', U'⎠'}, {U'ⁿ', U'n'},
+    {U'\u2302', U'△'},
 }};
 // clang-format on
 
 // What the Linux console shows for the characters its fonts lack.
 // clang-format off
-constexpr std::array<std::pair<char32_t, char32_t>, 26> kLinuxConsoleFallbacks{{
+constexpr std::array<Fallback, 26> kLinuxConsoleFallbacks{{
     // Lines along an edge of the cell, and corners of two such lines.
     {U'\u2594', U'\u2500'}, {U'\u2581', U'\u2500'}, {U'\u2595', U'\u2502'}, {U'\u258E', U'\u2502'},
     {U'\U0001FB7D', U'\u250C'}, {U'\U0001FB7E', U'\u2510'}, {U'\U0001FB7F', U'\u2518'}, {U'\U0001FB7C', U'\u2514'},
@@ -51,25 +56,49 @@ constexpr std::array<std::pair<char32_t, char32_t>, 26> kLinuxConsoleFallbacks{{
 }};
 // clang-format on
 
+std::span<const Fallback> fallbacks_of(GlyphRepertoire repertoire) {
+    switch (repertoire) {
+        case GlyphRepertoire::full: return {};
+        case GlyphRepertoire::common: return kCommonFontFallbacks;
+        case GlyphRepertoire::linux_console: return kLinuxConsoleFallbacks;
+    }
+    return {};
+}
+
 char32_t in_repertoire(char32_t character, GlyphRepertoire repertoire) {
-    if (repertoire == GlyphRepertoire::linux_console)
-        for (const auto& [missing, shown] : kLinuxConsoleFallbacks)
-            if (missing == character) return shown;
+    for (const auto& [missing, shown] : fallbacks_of(repertoire))
+        if (missing == character) return shown;
     return character;
+}
+
+// The number a version variable holds, 0 when it holds none.
+int version_number(std::string_view text) {
+    int number = 0;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+bool draws_blocks_itself(const TerminalEnvironment& environment) {
+    const std::string_view term = environment.term;
+    return version_number(environment.vte_version) >= 6000 || version_number(environment.konsole_version) >= 220400 ||
+           term == "xterm-kitty" || term.starts_with("foot") || environment.term_program == "WezTerm" ||
+           environment.windows_terminal;
 }
 
 }  // namespace
 
-GlyphRepertoire glyph_repertoire_of(std::string_view term) {
+GlyphRepertoire glyph_repertoire_of(const TerminalEnvironment& environment) {
+    const std::string_view term = environment.term;
     // GNU screen on the console says so as "screen.linux".
-    const bool linux_console = term == "linux" || term.starts_with("linux-") || term.ends_with(".linux");
-    return linux_console ? GlyphRepertoire::linux_console : GlyphRepertoire::unicode;
+    if (term == "linux" || term.starts_with("linux-") || term.ends_with(".linux"))
+        return GlyphRepertoire::linux_console;
+    return draws_blocks_itself(environment) ? GlyphRepertoire::full : GlyphRepertoire::common;
 }
 
 char32_t terminal_glyph(std::uint8_t code, bool custom_glyph_loaded, GlyphRepertoire repertoire) {
     if (custom_glyph_loaded)
-        for (const auto& [custom_code, character] : kCustomGlyphs)
-            if (custom_code == code) return in_repertoire(character, repertoire);
+        for (const CustomGlyph& glyph : custom_glyphs())
+            if (glyph.code == code) return in_repertoire(glyph.unicode, repertoire);
     return in_repertoire(cp437_to_unicode(code), repertoire);
 }
 

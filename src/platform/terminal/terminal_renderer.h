@@ -23,7 +23,7 @@ struct TerminalSize {
 class TerminalRenderer {
 public:
     // `depth` is a resolved depth, never automatic.
-    explicit TerminalRenderer(ColourDepth depth, GlyphRepertoire repertoire = GlyphRepertoire::unicode)
+    explicit TerminalRenderer(ColourDepth depth, GlyphRepertoire repertoire = GlyphRepertoire::full)
         : depth_(depth), repertoire_(repertoire) {}
 
     // The bytes that bring the terminal from the last frame to this one; empty when it shows

@@ -117,6 +117,18 @@ TEST(TerminalColours, EachDepthWritesItsOwnSgrParameters) {
     }
 }
 
+// A terminal environment of the colour variables only.
+TerminalEnvironment environment(std::string term, std::string colour_term, bool inside_tmux, bool inside_screen,
+                                std::optional<std::int32_t> terminfo_colours) {
+    TerminalEnvironment made;
+    made.term = std::move(term);
+    made.colour_term = std::move(colour_term);
+    made.inside_tmux = inside_tmux;
+    made.inside_screen = inside_screen;
+    made.terminfo_colours = terminfo_colours;
+    return made;
+}
+
 TEST(ColourDepth, TheTerminalsAnnouncementDecides) {
     struct DepthCase {
         const char* name;
@@ -124,26 +136,32 @@ TEST(ColourDepth, TheTerminalsAnnouncementDecides) {
         ColourDepth expected;
     };
     const DepthCase cases[] = {
-        {"COLORTERM truecolor", {"xterm-256color", "truecolor", false, false, std::nullopt}, ColourDepth::direct},
-        {"COLORTERM 24bit", {"xterm", "24bit", false, false, std::nullopt}, ColourDepth::direct},
-        {"256 colours by name", {"xterm-256color", "", false, false, std::nullopt}, ColourDepth::indexed256},
-        {"rxvt with 256 colours", {"rxvt-unicode-256color", "", false, false, std::nullopt}, ColourDepth::indexed256},
-        {"plain xterm", {"xterm", "", false, false, std::nullopt}, ColourDepth::ansi16},
-        {"the Linux console", {"linux", "", false, false, std::nullopt}, ColourDepth::ansi16},
-        {"no TERM", {"", "", false, false, std::nullopt}, ColourDepth::ansi16},
-        {"kitty over ssh", {"xterm-kitty", "", false, false, std::nullopt}, ColourDepth::direct},
-        {"a direct-colour terminal by name", {"xterm-direct", "", false, false, std::nullopt}, ColourDepth::direct},
-        {"tmux passes 24-bit on", {"tmux-256color", "truecolor", true, false, std::nullopt}, ColourDepth::direct},
-        {"tmux with 256 colours", {"screen-256color", "", true, false, std::nullopt}, ColourDepth::indexed256},
-        {"tmux with 16 colours", {"screen", "", true, false, std::nullopt}, ColourDepth::ansi16},
-        {"GNU screen ignores COLORTERM",
-         {"screen-256color", "truecolor", false, true, std::nullopt},
+        {"COLORTERM truecolor", environment("xterm-256color", "truecolor", false, false, std::nullopt),
+         ColourDepth::direct},
+        {"COLORTERM 24bit", environment("xterm", "24bit", false, false, std::nullopt), ColourDepth::direct},
+        {"256 colours by name", environment("xterm-256color", "", false, false, std::nullopt), ColourDepth::indexed256},
+        {"rxvt with 256 colours", environment("rxvt-unicode-256color", "", false, false, std::nullopt),
          ColourDepth::indexed256},
-        {"GNU screen with 16 colours", {"screen", "truecolor", false, true, std::nullopt}, ColourDepth::ansi16},
-        {"a terminfo entry of 256 colours", {"xterm-new", "", false, false, 256}, ColourDepth::indexed256},
-        {"a terminfo entry of 8 colours", {"xterm", "", false, false, 8}, ColourDepth::ansi16},
-        {"a direct-colour terminfo entry", {"st", "", false, false, 1 << 24}, ColourDepth::direct},
-        {"the name counts before the entry", {"rxvt-256color", "", false, false, 88}, ColourDepth::indexed256},
+        {"plain xterm", environment("xterm", "", false, false, std::nullopt), ColourDepth::ansi16},
+        {"the Linux console", environment("linux", "", false, false, std::nullopt), ColourDepth::ansi16},
+        {"no TERM", environment("", "", false, false, std::nullopt), ColourDepth::ansi16},
+        {"kitty over ssh", environment("xterm-kitty", "", false, false, std::nullopt), ColourDepth::direct},
+        {"a direct-colour terminal by name", environment("xterm-direct", "", false, false, std::nullopt),
+         ColourDepth::direct},
+        {"tmux passes 24-bit on", environment("tmux-256color", "truecolor", true, false, std::nullopt),
+         ColourDepth::direct},
+        {"tmux with 256 colours", environment("screen-256color", "", true, false, std::nullopt),
+         ColourDepth::indexed256},
+        {"tmux with 16 colours", environment("screen", "", true, false, std::nullopt), ColourDepth::ansi16},
+        {"GNU screen ignores COLORTERM", environment("screen-256color", "truecolor", false, true, std::nullopt),
+         ColourDepth::indexed256},
+        {"GNU screen with 16 colours", environment("screen", "truecolor", false, true, std::nullopt),
+         ColourDepth::ansi16},
+        {"a terminfo entry of 256 colours", environment("xterm-new", "", false, false, 256), ColourDepth::indexed256},
+        {"a terminfo entry of 8 colours", environment("xterm", "", false, false, 8), ColourDepth::ansi16},
+        {"a direct-colour terminfo entry", environment("st", "", false, false, 1 << 24), ColourDepth::direct},
+        {"the name counts before the entry", environment("rxvt-256color", "", false, false, 88),
+         ColourDepth::indexed256},
     };
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +171,12 @@ TEST(ColourDepth, TheTerminalsAnnouncementDecides) {
 }
 
 TEST(ColourDepth, AColorOptionForcesTheDepth) {
-    const TerminalEnvironment truecolour{"xterm-256color", "truecolor", false, false, std::nullopt};
-    const TerminalEnvironment console{"linux", "", false, false, 8};
+    TerminalEnvironment truecolour;
+    truecolour.term = "xterm-256color";
+    truecolour.colour_term = "truecolor";
+    TerminalEnvironment console;
+    console.term = "linux";
+    console.terminfo_colours = 8;
     for (const ColourDepth forced : {ColourDepth::direct, ColourDepth::indexed256, ColourDepth::ansi16}) {
         EXPECT_EQ(resolve_colour_depth(forced, truecolour), forced);
         EXPECT_EQ(resolve_colour_depth(forced, console), forced);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/pixel/font_formats.h"
@@ -75,20 +78,53 @@ TEST(TerminalGlyphs, OnlyTheCodesLoadedOnTheScreenUseTheCustomSet) {
     EXPECT_EQ(table[0xD9], U'┘');
 }
 
-TEST(TerminalGlyphs, TheLinuxConsoleIsToldByItsName) {
+TEST(TerminalGlyphs, TheTerminalsOwnVariablesChooseTheRepertoire) {
     struct TermCase {
-        const char* term;
+        const char* what;
+        TerminalEnvironment environment;
         GlyphRepertoire repertoire;
     };
-    // clang-format off
-    const TermCase cases[] = {
-        {"linux", GlyphRepertoire::linux_console},       {"linux-16color", GlyphRepertoire::linux_console},
-        {"linux-m1", GlyphRepertoire::linux_console},    {"screen.linux", GlyphRepertoire::linux_console},
-        {"xterm-256color", GlyphRepertoire::unicode},    {"screen", GlyphRepertoire::unicode},
-        {"linuxish", GlyphRepertoire::unicode},          {"", GlyphRepertoire::unicode},
+    const auto with = [](std::string term, auto&& set) {
+        TerminalEnvironment environment;
+        environment.term = std::move(term);
+        set(environment);
+        return environment;
     };
-    // clang-format on
-    for (const TermCase& c : cases) EXPECT_EQ(glyph_repertoire_of(c.term), c.repertoire) << c.term;
+    const auto nothing_else = [](TerminalEnvironment&) {};
+    const TermCase cases[] = {
+        {"the Linux console", with("linux", nothing_else), GlyphRepertoire::linux_console},
+        {"its variants", with("linux-16color", nothing_else), GlyphRepertoire::linux_console},
+        {"another variant", with("linux-m1", nothing_else), GlyphRepertoire::linux_console},
+        {"GNU screen on the console", with("screen.linux", nothing_else), GlyphRepertoire::linux_console},
+        {"the console wins over what a parent terminal left behind",
+         with("linux", [](TerminalEnvironment& e) { e.vte_version = "7200"; }), GlyphRepertoire::linux_console},
+        {"xterm", with("xterm-256color", nothing_else), GlyphRepertoire::common},
+        {"GNU screen", with("screen", nothing_else), GlyphRepertoire::common},
+        {"not the console", with("linuxish", nothing_else), GlyphRepertoire::common},
+        {"no TERM", with("", nothing_else), GlyphRepertoire::common},
+        {"VTE 0.60", with("xterm-256color", [](TerminalEnvironment& e) { e.vte_version = "6000"; }),
+         GlyphRepertoire::full},
+        {"VTE 0.76", with("xterm-256color", [](TerminalEnvironment& e) { e.vte_version = "7600"; }),
+         GlyphRepertoire::full},
+        {"VTE 0.58", with("xterm-256color", [](TerminalEnvironment& e) { e.vte_version = "5803"; }),
+         GlyphRepertoire::common},
+        {"Konsole 22.04", with("xterm-256color", [](TerminalEnvironment& e) { e.konsole_version = "220400"; }),
+         GlyphRepertoire::full},
+        {"Konsole 21.12", with("xterm-256color", [](TerminalEnvironment& e) { e.konsole_version = "211202"; }),
+         GlyphRepertoire::common},
+        {"kitty", with("xterm-kitty", nothing_else), GlyphRepertoire::full},
+        {"foot", with("foot", nothing_else), GlyphRepertoire::full},
+        {"foot with its direct-colour entry", with("foot-direct", nothing_else), GlyphRepertoire::full},
+        {"WezTerm", with("xterm-256color", [](TerminalEnvironment& e) { e.term_program = "WezTerm"; }),
+         GlyphRepertoire::full},
+        {"another TERM_PROGRAM", with("xterm-256color", [](TerminalEnvironment& e) { e.term_program = "tmux"; }),
+         GlyphRepertoire::common},
+        {"Windows Terminal", with("xterm-256color", [](TerminalEnvironment& e) { e.windows_terminal = true; }),
+         GlyphRepertoire::full},
+        {"a version that is no number", with("xterm", [](TerminalEnvironment& e) { e.vte_version = "new"; }),
+         GlyphRepertoire::common},
+    };
+    for (const TermCase& c : cases) EXPECT_EQ(glyph_repertoire_of(c.environment), c.repertoire) << c.what;
 }
 
 // The Unicode characters of a console font of the machine (console-setup's), or nothing when
@@ -131,11 +167,63 @@ TEST(TerminalGlyphs, OnTheLinuxConsoleEveryDrawnCharacterIsInItsFonts) {
     }
 }
 
+// The characters a font file's character map holds, as fontTools reads them; nothing when the
+// font or fontTools is not installed.
+std::optional<std::set<char32_t>> font_characters(const std::string& file) {
+    if (!std::filesystem::exists(file) || !kalendici::testing::python_has("fontTools")) return std::nullopt;
+    const kalendici::testing::CommandResult result = kalendici::testing::run_command(
+        kalendici::testing::system_python() +
+        " -c 'import sys\nfrom fontTools.ttLib import TTFont\nprint(*TTFont(sys.argv[1]).getBestCmap())' '" + file +
+        "'");
+    if (result.status != 0) return std::nullopt;
+    std::set<char32_t> characters;
+    std::istringstream numbers(result.output);
+    for (unsigned long number; numbers >> number;) characters.insert(static_cast<char32_t>(number));
+    return characters;
+}
+
+// Where the common repertoire is in force, every code in either font is a character that each
+// of the common monospace fonts holds, so that none shows as a box or from another font.
+TEST(TerminalGlyphs, InTheCommonRepertoireEveryCharacterIsInEachCommonFont) {
+    const char* const fonts[] = {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+        "/usr/share/fonts/truetype/hack/Hack-Regular.ttf",
+        "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansMono-Regular.ttf",
+    };
+    for (const char* const font : fonts) {
+        SCOPED_TRACE(font);
+        const std::optional<std::set<char32_t>> characters = font_characters(font);
+        if (!characters) GTEST_SKIP() << font << " or fontTools is not installed";
+        for (int code = 0; code < 256; ++code)
+            for (const bool custom : {false, true}) {
+                const char32_t shown = terminal_glyph(static_cast<std::uint8_t>(code), custom, GlyphRepertoire::common);
+                EXPECT_TRUE(characters->contains(shown)) << "U+" << std::hex << static_cast<unsigned>(shown)
+                                                         << " for code 0x" << code << (custom ? " (custom)" : "");
+            }
+    }
+}
+
+TEST(TerminalGlyphs, TheCommonRepertoireKeepsWhatTheFontsHold) {
+    // The letters, the edges and quadrants stay; only the corners of one eighth and the icons
+    // change.
+    for (const std::uint8_t code : {0x40, 0x5C, 0x7E, 0xC4, 0xCD, 0xCA, 0xCF, 0xD1, 0xD3, 0xD6, 0xD9, 0x10, 0xAF})
+        EXPECT_EQ(terminal_glyph(code, true, GlyphRepertoire::common), terminal_glyph(code, true)) << int{code};
+    EXPECT_EQ(terminal_glyph(0xC2, true, GlyphRepertoire::common), U'\u258E');
+    EXPECT_EQ(terminal_glyph(0xCB, true, GlyphRepertoire::common), U'\u2595');
+    EXPECT_EQ(terminal_glyph(0xD2, true, GlyphRepertoire::common), U'\u2581');
+    EXPECT_NE(terminal_glyph(0xAE, true, GlyphRepertoire::common), terminal_glyph(0xF4, true, GlyphRepertoire::common));
+    for (int code = 0x20; code < 0x7F; ++code) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        EXPECT_EQ(terminal_glyph(byte, false, GlyphRepertoire::common), terminal_glyph(byte, false));
+    }
+}
+
 TEST(TerminalGlyphs, ElsewhereNothingIsReplaced) {
     for (int code = 0; code < 256; ++code)
         for (const bool custom : {false, true}) {
             const auto byte = static_cast<std::uint8_t>(code);
-            EXPECT_EQ(terminal_glyph(byte, custom, GlyphRepertoire::unicode), terminal_glyph(byte, custom));
+            EXPECT_EQ(terminal_glyph(byte, custom, GlyphRepertoire::full), terminal_glyph(byte, custom));
         }
 }
 
