@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -51,7 +52,13 @@ std::vector<Sint16> square_wave(double frequency, std::chrono::microseconds dura
 }  // namespace
 
 WindowTone::~WindowTone() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0) {
+        // The last tone is heard out, not cut off when the program ends; a device that stopped
+        // taking samples holds the end up for two seconds at most.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (SDL_GetQueuedAudioSize(device_) > 0 && std::chrono::steady_clock::now() < give_up) SDL_Delay(5);
+        SDL_CloseAudioDevice(device_);
+    }
     if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

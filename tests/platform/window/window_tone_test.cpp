@@ -36,9 +36,9 @@ TEST(WindowToneTest, ATonePlaysASquareWaveOfItsFrequencyAndLength) {
         const ScopedVariable output("SDL_DISKAUDIOFILE", file.c_str());
         const auto console = testing::dummy_window_console();
         if (!console) GTEST_SKIP() << "no standard font: install console-setup-linux";
+        // The disk driver writes in real time, slower still on a loaded machine: the console
+        // hears the tone out when it ends.
         console->tone(440, 5);
-        // The disk driver writes in real time: let it write what is left.
-        console->pause_ms(200);
     }
     const std::vector<std::int16_t> samples = read_samples(file);
     std::filesystem::remove(file);
