@@ -130,25 +130,26 @@ int link_new_name(const std::filesystem::path& temporary, const std::filesystem:
     return ::link(temporary.c_str(), file.c_str()) == 0 ? 0 : errno;
 }
 
-// Writes the header, the records that `kept` keeps and the end marker into a new, empty file,
-// and flushes it. Each run of kept records goes straight from memory, in pieces of about 1 MB.
-template <class Kept>
-int write_packed_table(int fd, std::span<const std::uint8_t> header, const State& s, Kept kept) {
+// Records first up to, not including, last.
+struct RecordRun {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+
+// Writes the header, the runs of records and the end marker into a new, empty file, and
+// flushes it. The records go straight from memory, in pieces of about 1 MB.
+int write_packed_table(int fd, std::span<const std::uint8_t> header, const State& s, std::span<const RecordRun> runs) {
     const std::uint32_t length = s.record_length();
     const std::uint32_t piece = std::max<std::uint32_t>(1, (std::uint32_t{1} << 20) / length);
     std::uint64_t at = header.size();
     int error = io::write_all(fd, header.data(), header.size(), 0);
-    for (std::uint32_t first = 0; error == 0 && first < s.count();) {
-        if (!kept(first)) {
-            ++first;
-            continue;
+    for (const RecordRun& run : runs) {
+        for (std::uint32_t first = run.first; error == 0 && first < run.last;
+             first += std::min(piece, run.last - first)) {
+            const std::size_t size = std::size_t{std::min(piece, run.last - first)} * length;
+            error = io::write_all(fd, s.record(first), size, at);
+            at += size;
         }
-        std::uint32_t last = first + 1;
-        while (last < s.count() && last - first < piece && kept(last)) ++last;
-        const std::size_t size = std::size_t{last - first} * length;
-        error = io::write_all(fd, s.record(first), size, at);
-        at += size;
-        first = last;
     }
     const char end_marker = static_cast<char>(dbf::kEndMarker);
     if (error == 0) error = io::write_all(fd, &end_marker, 1, at);
@@ -161,12 +162,15 @@ int write_packed_table(int fd, std::span<const std::uint8_t> header, const State
 // The table is streamed from memory to the new file, and the new file is mapped in its place:
 // there is never a second copy of the table in memory.
 void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
-    const auto kept = [&](std::uint32_t r) { return r != left_out && !s.is_deleted_at(r); };
+    // One pass over the records: the runs of those kept, and their keys.
     IndexKeys keys;
     if (s.indexed) keys.reserve(s.count());
+    std::vector<RecordRun> runs;
     std::uint32_t live = 0;
     for (std::uint32_t r = 0; r < s.count(); ++r) {
-        if (!kept(r)) continue;
+        if (r == left_out || s.is_deleted_at(r)) continue;
+        if (runs.empty() || runs.back().last != r) runs.push_back({r, r});
+        ++runs.back().last;
         ++live;
         if (s.indexed) keys.push_back(s.keys[r]);
     }
@@ -190,7 +194,7 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
         [[maybe_unused]] const int owned = ::fchown(fd.get(), old_file.st_uid, old_file.st_gid);
         int e = 0;
         if (io::take_lock(fd.get(), io::LockKind::exclusive, e) != io::LockResult::taken) return e ? e : EAGAIN;
-        if ((e = write_packed_table(fd.get(), header, s, kept))) return e;
+        if ((e = write_packed_table(fd.get(), header, s, runs))) return e;
         if ((e = records.load(fd.get(), header.size(), std::size_t{live} * s.record_length()))) return e;
         return ::rename(temporary.c_str(), s.write_path.c_str()) == 0 ? 0 : errno;
     };
