@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/window/window_fixture.h"
+#include "support/current_directory.h"
 #include "support/scoped_environment.h"
 
 namespace kalendici::platform {
@@ -29,8 +30,8 @@ std::vector<std::int16_t> read_samples(const std::filesystem::path& file) {
 }
 
 TEST(WindowToneTest, ATonePlaysASquareWaveOfItsFrequencyAndLength) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kalendici-window-tone.raw";
-    std::filesystem::remove(file);
+    const testing::InScratchDirectory scratch;
+    const std::filesystem::path file = scratch.path() / "tone.raw";
     {
         const ScopedVariable driver("SDL_AUDIODRIVER", "disk");
         const ScopedVariable output("SDL_DISKAUDIOFILE", file.c_str());
@@ -41,7 +42,6 @@ TEST(WindowToneTest, ATonePlaysASquareWaveOfItsFrequencyAndLength) {
         console->tone(440, 5);
     }
     const std::vector<std::int16_t> samples = read_samples(file);
-    std::filesystem::remove(file);
     // Five clock ticks at 48 kHz, then silence.
     const long expected_length = std::lround(5 * 0.054945 * 48000);
     long sounding = 0;
@@ -62,7 +62,8 @@ TEST(WindowToneTest, WithoutAnAudioDeviceTheToneIsSilentAndSaysNothing) {
     const ScopedVariable card("AUDIODEV", "hw:99");
     const auto console = testing::dummy_window_console();
     if (!console) GTEST_SKIP() << "no standard font: install console-setup-linux";
-    const std::filesystem::path errors = std::filesystem::temp_directory_path() / "kalendici-window-tone.err";
+    const testing::InScratchDirectory scratch;
+    const std::filesystem::path errors = scratch.path() / "tone.err";
     const int saved = dup(STDERR_FILENO);
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(file, STDERR_FILENO);
@@ -72,7 +73,6 @@ TEST(WindowToneTest, WithoutAnAudioDeviceTheToneIsSilentAndSaysNothing) {
     close(saved);
     close(file);
     EXPECT_EQ(std::filesystem::file_size(errors), 0u);
-    std::filesystem::remove(errors);
 }
 
 }  // namespace
