@@ -7,11 +7,12 @@
 #include "app/parameter.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
+#include "platform/base/messages.h"
 #include "platform/base/standard_descriptors.h"
-#include "platform/base/write_all.h"
 #include "platform/console/input_closed.h"
 #include "platform/console/video_kit.h"
 #include "platform/pixel/png_snapshots.h"
+#include "platform/terminal/plain_output.h"
 #include "reminder/reminder_screen.h"
 
 namespace kalendici::app {
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::string_view kTooLittleMemory = " \xFE Premalo slobodne memorije!";
 constexpr std::string_view kNoVga = " \xFE 'Kalendici' zahtijevaju VGA graficku karticu!";
-constexpr std::string_view kEntryNeedsTerminal =
-    "kalendic: the entry mode (/U) needs a terminal: start it from a terminal window";
 
 // Both checks run, memory first; a failed check is reported by its console line.
 bool machine_passes_checks(platform::Console& console) {
@@ -53,7 +52,7 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
         case Mode::entry:
             ensure_table();
             if (!on_terminal) {
-                platform::report_on_standard_error(kEntryNeedsTerminal);
+                platform::write_error_message(platform::message(platform::Message::entry_needs_terminal));
                 return 2;
             }
             entry::UNOS(console);
@@ -86,7 +85,8 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
     try {
         // The console is gone, and the screen given back, before a handler below runs.
         const auto console = open(command_line.runtime);
-        if (command_line.runtime.png_file) platform::attach_png_snapshots(*console, *command_line.runtime.png_file);
+        if (command_line.runtime.png_file)
+            platform::attach_png_snapshots(*console, *command_line.runtime.png_file, platform::write_error_message);
         status = KALENDIC(*console, command_line.program_arguments, takes_keys);
     } catch (const platform::InputClosed&) {
         // The terminal went away, or the window was closed: nobody is left to show anything to.
@@ -94,7 +94,7 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
         engine_error = error.what();
         status = 1;
     }
-    if (!engine_error.empty()) platform::report_on_standard_error("kalendic: " + engine_error);
+    if (!engine_error.empty()) platform::write_error_message(engine_error);
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/base/messages.h"
 #include "platform/pixel/standard_font.h"
 #include "platform/window/window_console.h"
 
@@ -9,9 +10,7 @@ namespace kalendici::app {
 
 std::unique_ptr<platform::Console> open_window_console(const RuntimeOptions&) {
     std::optional<platform::StandardFont> font = platform::find_standard_font();
-    if (!font)
-        throw std::runtime_error(
-            "//GUI: nema standardnog fonta 8x16 za prozor (instalirajte console-setup-linux ili unifont)");
+    if (!font) throw std::runtime_error(platform::message(platform::Message::window_without_font));
     return std::make_unique<platform::WindowConsole>(std::make_shared<const platform::StandardFont>(std::move(*font)),
                                                      platform::desktop_video_drivers());
 }

@@ -8,7 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/base/write_all.h"
+#include "platform/base/messages.h"
+#include "platform/terminal/plain_output.h"
 
 namespace kalendici::app {
 
@@ -30,9 +31,8 @@ int start_window_program(char** argv) {
         execv(path.c_str(), argv);
     }
     const std::string fault = error ? error.message() : std::strerror(errno);
-    platform::report_on_standard_error("kalendic: //GUI: program prozora " +
-                                       (error ? std::string(kWindowProgram) : program.string()) +
-                                       " ne moze se pokrenuti: " + fault);
+    platform::write_error_message(platform::message(platform::Message::window_program_not_started,
+                                                    {error ? std::string(kWindowProgram) : program.string(), fault}));
     return 1;
 }
 

@@ -241,7 +241,7 @@ TEST(CrashSafety, AFullDiskStopsTheWriterAndKeepsEveryPerson) {
     }
     ::close(pipe_fds[0]);
     EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_NE(outcome.output.find("Kalendic.dbf could not be"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("Kalendic.dbf se ne može"), std::string::npos) << outcome.output;
     EXPECT_NE(outcome.output.find("File too large"), std::string::npos) << outcome.output;
 
     Ledger ledger;

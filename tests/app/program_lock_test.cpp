@@ -42,7 +42,7 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     platform::PtySession holder(KALENDICI_PROGRAM, {"/U"});
     ASSERT_TRUE(holder.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << holder.output();
 
-    const std::string message = "Kalendic.dbf is in use by another program";
+    const std::string message = "Kalendic.dbf je zauzet: koristi ga drugi program";
     const auto reminder = run_command("cd " + place.string() + " && " KALENDICI_PROGRAM);
     EXPECT_EQ(reminder.status, 1);
     EXPECT_NE(reminder.output.find(message), std::string::npos) << reminder.output;
@@ -90,7 +90,7 @@ TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->signalled);
     EXPECT_EQ(end->value, 1);
-    EXPECT_NE(entry.output().find("Kalendic.dbf was changed by another program"), std::string::npos) << entry.output();
+    EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program"), std::string::npos) << entry.output();
     EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
     EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
 }
@@ -106,7 +106,7 @@ TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->signalled) << "signal " << end->value;
     EXPECT_EQ(end->value, 1);
-    EXPECT_NE(entry.output().find("Kalendic.dbf could not be written (adding a record; the table is unchanged): "
+    EXPECT_NE(entry.output().find("Kalendic.dbf se ne može zapisati (dodavanje zapisa; tablica je nepromijenjena): "
                                   "File too large"),
               std::string::npos)
         << entry.output();
@@ -139,7 +139,8 @@ TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
     const std::optional<platform::ProgramEnd> end = entry.wait_end();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->value, 1);
-    EXPECT_NE(entry.output().find("Kalendic.dbf is read-only: its permissions let nobody change it"), std::string::npos)
+    EXPECT_NE(entry.output().find("Kalendic.dbf je samo za čitanje: dozvole nikome ne daju da ga mijenja"),
+              std::string::npos)
         << entry.output();
 }
 

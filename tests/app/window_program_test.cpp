@@ -28,7 +28,7 @@ TEST(WindowProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
                                                                      " //GUI </dev/null");
         EXPECT_EQ(result.status, 1);
         // One line, the program's own: nothing from the libraries under SDL.
-        EXPECT_EQ(result.output.rfind("kalendic: //GUI: nema grafickog zaslona " + std::string(c.shown), 0), 0u)
+        EXPECT_EQ(result.output.rfind("kalendic: //GUI: nema grafičkog zaslona " + std::string(c.shown), 0), 0u)
             << result.output;
         EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
         // Nothing was done on the way: not even the first run's table.
@@ -41,7 +41,7 @@ TEST(WindowProgramTest, WithoutTheWindowProgramBesideItItSaysSo) {
     std::filesystem::copy_file(KALENDICI_PROGRAM, scratch.path() / "kalendic");
     const auto result = run_command((scratch.path() / "kalendic").string() + " //GUI </dev/null");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.output.find((scratch.path() / "kalendic-gui").string() + " ne moze se pokrenuti"),
+    EXPECT_NE(result.output.find((scratch.path() / "kalendic-gui").string() + " ne može se pokrenuti"),
               std::string::npos)
         << result.output;
 }

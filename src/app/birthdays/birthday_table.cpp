@@ -10,6 +10,7 @@
 #include "app/birthdays/dates.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/julian_day.h"
+#include "platform/base/messages.h"
 
 namespace kalendici::app {
 
@@ -24,12 +25,13 @@ constexpr std::string_view kSeedName = "Ivan Primjeric";
 constexpr std::string_view kSeedDate = "05/31/69";
 
 std::string describe(char type, int width) {
-    const char* kind = type == 'C'                  ? "a character field"
-                       : type == 'D'                ? "a date field"
-                       : type == 'N' || type == 'F' ? "a numeric field"
-                       : type == 'L'                ? "a logical field"
-                                                    : "a field";
-    return std::string(kind) + " of width " + std::to_string(width);
+    using platform::Message;
+    const Message kind = type == 'C'                  ? Message::character_field_of_width
+                         : type == 'D'                ? Message::date_field_of_width
+                         : type == 'N' || type == 'F' ? Message::numeric_field_of_width
+                         : type == 'L'                ? Message::logical_field_of_width
+                                                      : Message::field_of_width;
+    return platform::message(kind, {std::to_string(width)});
 }
 
 // The number of the field of that name, which must have that type and width.
@@ -37,12 +39,13 @@ int bind_field(const DbfTable& table, std::string_view name, char type, int widt
     const int field = table.field_number(name);
     const std::string file = table.path().string();
     if (field < 0) {
-        throw TableError(file + " is not a birthday table: it has no field " + std::string(name));
+        throw TableError(platform::message(platform::Message::not_birthday_table_missing_field, {file, name}));
     }
     const FieldSpec& declared = table.fields()[static_cast<std::size_t>(field)];
     if (declared.type != type || declared.width != width) {
-        throw TableError(file + " is not a birthday table: its field " + std::string(name) + " is " +
-                         describe(declared.type, declared.width) + ", not " + describe(type, width));
+        throw TableError(
+            platform::message(platform::Message::not_birthday_table_field_kind,
+                              {file, name, describe(declared.type, declared.width), describe(type, width)}));
     }
     return field;
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/messages.h"
+
 namespace kalendici::platform {
 
 namespace {
-
-constexpr std::string_view kOutputFailed = "standard output cannot be written";
 
 // Calls `write_some` (write() or pwrite()) until every byte is taken, again after a signal.
 template <typename WriteSome>
@@ -45,7 +45,7 @@ int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset) 
 
 void write_output(int fd, std::string_view bytes) {
     if (const int error = write_all(fd, bytes); error != 0)
-        throw std::system_error(error, std::generic_category(), std::string(kOutputFailed));
+        throw std::system_error(error, std::generic_category(), message(Message::output_not_written));
 }
 
 void report_on_standard_error(std::string_view line) {

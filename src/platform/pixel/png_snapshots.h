@@ -12,11 +12,11 @@
 
 namespace kalendici::platform {
 
-// Looks for the standard font once, now, and reports on standard error.
-void attach_png_snapshots(Console& console, const std::string& file);
+// Receives a message as one line (UTF-8, without the program's name or a line end).
+using ErrorReport = std::function<void(std::string_view message)>;
 
-// Receives a report as one line, without its line end.
-using ErrorReport = std::function<void(std::string_view line)>;
+// Looks for the standard font once, now.
+void attach_png_snapshots(Console& console, const std::string& file, const ErrorReport& report);
 
 // Without a font the missing font is reported once, now, and no PNG is written. A failed write
 // is reported once; later waits still try again. The program goes on either way.

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/messages.h"
+
 namespace kalendici::platform {
 
 namespace {
@@ -54,14 +56,14 @@ std::string write_temporary(const std::filesystem::path& temporary, const RgbaIm
 void write_png(const std::filesystem::path& file, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
-        throw PngWriteError("cannot write PNG " + file.string() + ": the image has no pixels or the wrong size");
+        throw PngWriteError(message(Message::png_not_written, {file.string(), message(Message::png_wrong_image)}));
 
     const std::filesystem::path temporary = temporary_beside(file);
     std::string cause = write_temporary(temporary, image);
     if (cause.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) cause = errno_text();
     if (!cause.empty()) {
         std::remove(temporary.c_str());
-        throw PngWriteError("cannot write PNG " + file.string() + ": " + cause);
+        throw PngWriteError(message(Message::png_not_written, {file.string(), cause}));
     }
 }
 

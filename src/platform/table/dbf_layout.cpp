@@ -7,6 +7,7 @@
 #include "platform/base/ascii_case.h"
 #include "platform/base/julian_day.h"
 #include "platform/base/little_endian.h"
+#include "platform/base/messages.h"
 
 namespace kalendici::platform::dbf {
 
@@ -28,12 +29,13 @@ std::string hex_byte(std::uint8_t b) {
     return text;
 }
 
-[[noreturn]] void refuse(const std::string& file, const std::string& fault) { throw TableError(file + " " + fault); }
+[[noreturn]] void refuse(Message id, std::initializer_list<std::string_view> values) {
+    throw TableError(message(id, values));
+}
 
-std::string damaged(const std::string& fault) { return "is damaged: " + fault; }
-
-// "1 byte", "143 bytes".
-std::string byte_count(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+[[noreturn]] void refuse_damaged(const std::string& file, const std::string& fault) {
+    refuse(Message::table_damaged, {file, fault});
+}
 
 }  // namespace
 
@@ -44,23 +46,20 @@ bool same_field_name(std::string_view stored, std::string_view wanted) {
 
 std::uint32_t header_length_of(std::span<const std::uint8_t> first_bytes, std::uint64_t file_size,
                                const std::string& file) {
-    if (file_size == 0) refuse(file, "is empty: it is not a dBASE III table");
+    if (file_size == 0) refuse(Message::table_empty, {file});
     if (file_size < kFileHeaderSize || first_bytes.size() < kFileHeaderSize) {
-        refuse(file,
-               "is not a dBASE III table: at " + byte_count(file_size) + " it is too short to hold a table header");
+        refuse(Message::table_too_short, {file, byte_count(file_size)});
     }
     const std::uint8_t version = first_bytes[0];
     if (version != kVersion && version != kVersionWithMemo) {
-        refuse(file, "is not a dBASE III table: its version byte is " + hex_byte(version));
+        refuse(Message::table_version, {file, hex_byte(version)});
     }
     const std::uint32_t header_length = read_le16(&first_bytes[8]);
     if (header_length > file_size) {
-        refuse(file, damaged("its header length of " + byte_count(header_length) + " is past the end of the file (" +
-                             byte_count(file_size) + ")"));
+        refuse_damaged(file, message(Message::header_past_end, {byte_count(header_length), byte_count(file_size)}));
     }
     if (header_length <= kFileHeaderSize) {
-        refuse(file,
-               damaged("its header length of " + byte_count(header_length) + " leaves no room for field descriptors"));
+        refuse_damaged(file, message(Message::header_without_descriptors, {byte_count(header_length)}));
     }
     return header_length;
 }
@@ -72,19 +71,18 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
     for (;;) {
         const std::size_t number = layout.fields.size() + 1;
         if (pos >= header.size()) {
-            refuse(file, damaged("its field descriptors have no terminator (0x0D) within its " +
-                                 std::to_string(header.size()) + "-byte header"));
+            refuse_damaged(file, message(Message::descriptors_unterminated_within, {byte_count(header.size())}));
         }
         if (header[pos] == kHeaderTerminator) break;
         if (pos + kDescriptorSize > header.size()) {
             if (pos + 1 == header.size()) {
-                refuse(file, damaged("its field descriptors have no terminator (0x0D)"));
+                refuse_damaged(file, message(Message::descriptors_unterminated));
             }
-            refuse(file, damaged("its header length of " + byte_count(header.size()) +
-                                 " ends inside field descriptor " + std::to_string(number)));
+            refuse_damaged(
+                file, message(Message::header_ends_in_descriptor, {byte_count(header.size()), std::to_string(number)}));
         }
         if (layout.fields.size() == kMaxFields) {
-            refuse(file, damaged("it declares more than " + std::to_string(kMaxFields) + " fields"));
+            refuse_damaged(file, message(Message::too_many_fields, {std::to_string(kMaxFields)}));
         }
         const std::uint8_t* d = &header[pos];
         std::size_t name_length = 0;
@@ -95,32 +93,30 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
         field.type = ascii_upper(static_cast<char>(d[11]));
         field.width = d[16];
         field.decimals = d[17];
-        const std::string label =
-            "field " + std::to_string(number) + (field.name.empty() ? "" : " (" + field.name + ")");
-        if (field.name.empty()) refuse(file, damaged(label + " has no name"));
-        if (field.type == 'M') {
-            refuse(file, "holds a memo field (" + field.name + "); memo fields are not supported");
-        }
+        const std::string label = field.name.empty()
+                                      ? message(Message::field_number, {std::to_string(number)})
+                                      : message(Message::field_number_named, {std::to_string(number), field.name});
+        if (field.name.empty()) refuse_damaged(file, message(Message::field_without_name, {label}));
+        if (field.type == 'M') refuse(Message::table_memo_field, {file, field.name});
         if (field.type != 'C' && field.type != 'D' && field.type != 'N' && field.type != 'F' && field.type != 'L') {
-            refuse(file,
-                   damaged(label + " has the type " + hex_byte(d[11]) + ", which a dBASE III table does not have"));
+            refuse_damaged(file, message(Message::field_type, {label, hex_byte(d[11])}));
         }
-        if (field.width == 0) refuse(file, damaged(label + " has width 0"));
+        if (field.width == 0) refuse_damaged(file, message(Message::field_width_zero, {label}));
         if (field.type == 'D' && field.width != static_cast<int>(kDateWidth)) {
-            refuse(file, damaged(label + " is a date field of width " + std::to_string(field.width) + ", not 8"));
+            refuse_damaged(file, message(Message::date_field_width, {label, std::to_string(field.width)}));
         }
         if (field.type == 'L' && field.width != 1) {
-            refuse(file, damaged(label + " is a logical field of width " + std::to_string(field.width) + ", not 1"));
+            refuse_damaged(file, message(Message::logical_field_width, {label, std::to_string(field.width)}));
         }
         for (const FieldSpec& other : layout.fields) {
             if (same_field_name(other.name, field.name)) {
-                refuse(file, damaged("it has two fields named " + field.name));
+                refuse_damaged(file, message(Message::two_fields_named, {field.name}));
             }
         }
         layout.fields.push_back(std::move(field));
         pos += kDescriptorSize;
     }
-    if (layout.fields.empty()) refuse(file, damaged("it has no fields"));
+    if (layout.fields.empty()) refuse_damaged(file, message(Message::no_fields));
 
     std::uint32_t expected_length = 1;
     for (const FieldSpec& field : layout.fields) {
@@ -129,14 +125,14 @@ Layout read_layout(std::span<const std::uint8_t> header, std::uint64_t file_size
     }
     layout.record_length = read_le16(&header[10]);
     if (layout.record_length != expected_length) {
-        refuse(file, damaged("its record length of " + byte_count(layout.record_length) +
-                             " disagrees with its fields, which need " + std::to_string(expected_length)));
+        refuse_damaged(file, message(Message::record_length_disagrees,
+                                     {byte_count(layout.record_length), std::to_string(expected_length)}));
     }
     layout.record_count = read_le32(&header[4]);
     const std::uint64_t present = (file_size - header.size()) / layout.record_length;
     if (layout.record_count > present) {
-        refuse(file, damaged("its header counts " + std::to_string(layout.record_count) +
-                             " records but the file holds only " + std::to_string(present)));
+        refuse_damaged(file, message(Message::record_count_too_large,
+                                     {std::to_string(layout.record_count), std::to_string(present)}));
     }
     return layout;
 }

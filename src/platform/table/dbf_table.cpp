@@ -22,19 +22,20 @@ void read_table(State& s) {
     std::uint8_t first[dbf::kFileHeaderSize] = {};
     const std::size_t first_size = static_cast<std::size_t>(std::min<std::uint64_t>(s.file_size, sizeof first));
     if (int error = io::read_all(s.fd.get(), first, first_size, 0)) {
-        refuse(s.name, "cannot be read", error);
+        refuse(Message::table_not_read, s.name, error);
     }
     const std::uint32_t header_length = dbf::header_length_of(std::span(first, first_size), s.file_size, s.name);
     s.header.resize(header_length);
     if (int error = io::read_all(s.fd.get(), s.header.data(), header_length, 0)) {
-        refuse(s.name, "cannot be read", error);
+        refuse(Message::table_not_read, s.name, error);
     }
     s.layout = dbf::read_layout(s.header, s.file_size, s.name);
     // A header that counts fewer records than the file holds is read as it says: what lies
     // after the counted records is not part of the table (it is what an append leaves when it
     // is cut short before it writes the header).
     const std::size_t area = std::size_t{s.count()} * s.record_length();
-    if (const int error = s.records.load(s.fd.get(), header_length, area)) refuse(s.name, "cannot be read", error);
+    if (const int error = s.records.load(s.fd.get(), header_length, area))
+        refuse(Message::table_not_read, s.name, error);
     s.blank.assign(s.record_length(), ' ');
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/messages.h"
 #include "platform/table/large_arrays.h"
 #include "platform/table/table_file_io.h"
 
@@ -96,7 +97,7 @@ bool RecordBuffer::Mapping::grow(std::size_t length) {
 void RecordBuffer::Mapping::make_writable() {
     if (base_ == nullptr || writable_) return;
     if (::mprotect(base_, length_, PROT_READ | PROT_WRITE) != 0)
-        throw std::system_error(errno, std::generic_category(), "the table in memory cannot be changed");
+        throw std::system_error(errno, std::generic_category(), message(Message::table_memory_locked));
     writable_ = true;
 }
 

@@ -4,11 +4,11 @@
 
 namespace kalendici::platform::table_engine {
 
-void refuse(const std::string& file, const std::string& fault) { throw TableError(file + " " + fault); }
+void refuse(Message id, const std::string& file) { throw TableError(message(id, {file})); }
 
-void refuse(const std::string& file, const std::string& fault, int error) {
-    throw TableError(file + " " + fault + ": " + table_file_io::error_text(error));
-}
+void refuse(Message id, const std::string& file, int error) { refuse(message(id, {file}), error); }
+
+void refuse(const std::string& text, int error) { throw TableError(text + ": " + table_file_io::error_text(error)); }
 
 void check_field(const State& s, int field) {
     if (field < 0 || static_cast<std::size_t>(field) >= s.layout.fields.size()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/local_clock.h"
+#include "platform/base/messages.h"
 #include "platform/table/dbf_layout.h"
 #include "platform/table/dbf_table.h"
 #include "platform/table/large_arrays.h"
@@ -66,9 +67,10 @@ namespace table_engine {
 
 using State = DbfTable::State;
 
-// Throws a TableError: the file's name, then the fault, then the system's reason if any.
-[[noreturn]] void refuse(const std::string& file, const std::string& fault);
-[[noreturn]] void refuse(const std::string& file, const std::string& fault, int error);
+// Throws a TableError with the message about the file, then the system's reason if any.
+[[noreturn]] void refuse(Message id, const std::string& file);
+[[noreturn]] void refuse(Message id, const std::string& file, int error);
+[[noreturn]] void refuse(const std::string& text, int error);
 
 // Throws std::out_of_range for a field number the table does not have.
 void check_field(const State& s, int field);

@@ -23,19 +23,6 @@ using namespace table_engine;
 
 namespace {
 
-// What the writes report, after the table's name.
-constexpr const char* kCannotBeCreated = "cannot be created";
-constexpr const char* kAlreadyExists = "already exists";
-constexpr const char* kCannotBeRead = "cannot be read";
-constexpr const char* kCannotBeExamined = "cannot be examined";
-constexpr const char* kFull = "cannot hold more records";
-constexpr const char* kChangedByAnother =
-    "was changed by another program while it was open here: nothing was written, and the table is as that "
-    "program left it";
-constexpr const char* kAddFailed = "could not be written (adding a record; the table is unchanged)";
-constexpr const char* kPackFailed = "could not be packed (the table is unchanged)";
-constexpr const char* kRemoveFailed = "could not be written (deleting a record; the table is unchanged)";
-constexpr const char* kNoNewFile = "could not be packed: no new file can be made in ";
 constexpr const char* kOnlyForReading = "the table is open only for reading";
 
 // Writes a value into a field of a record image; nothing is written to the file.
@@ -56,8 +43,8 @@ void put_value(const dbf::Layout& layout, const std::string& file, char* record,
         throw std::invalid_argument("field " + field.name + " of " + file + " is not a date field");
     }
     if (!dbf::encode_date(std::get<std::int32_t>(value.value), out)) {
-        refuse(file, "cannot hold the date of day number " + std::to_string(std::get<std::int32_t>(value.value)) +
-                         " in field " + field.name + ": only the years 1 to 9999 can be stored");
+        throw TableError(message(Message::date_out_of_range,
+                                 {file, std::to_string(std::get<std::int32_t>(value.value)), field.name}));
     }
 }
 
@@ -81,18 +68,19 @@ std::array<std::uint8_t, 3> todays_update_date(const State& s) {
 State& ready_to_write(State& s) {
     if (s.access != TableAccess::read_write) throw std::logic_error(kOnlyForReading);
     std::uint8_t head[8];
-    if (const int error = io::read_all(s.fd.get(), head, sizeof head, 0)) refuse(s.name, kCannotBeRead, error);
+    if (const int error = io::read_all(s.fd.get(), head, sizeof head, 0))
+        refuse(Message::table_not_read, s.name, error);
     struct stat now {};
-    if (::fstat(s.fd.get(), &now) != 0) refuse(s.name, kCannotBeExamined, errno);
+    if (::fstat(s.fd.get(), &now) != 0) refuse(Message::table_not_examined, s.name, errno);
     if (dbf::record_count_of(head) != s.count() || static_cast<std::uint64_t>(now.st_size) != s.file_size) {
-        refuse(s.name, kChangedByAnother);
+        refuse(Message::table_changed_by_another, s.name);
     }
     return s;
 }
 
 // Writes bytes in place (the file does not grow), with the last-update date, and flushes;
 // on failure puts the old bytes back as far as it can and reports.
-void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size_t size, const std::string& what) {
+void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size_t size, Message what) {
     const std::string old_bytes(s.records.data() + (offset - s.layout.header_length), size);
     const auto date = todays_update_date(s);
     int error = io::write_all(s.fd.get(), bytes, size, offset);
@@ -106,7 +94,7 @@ void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size
             io::write_all(s.fd.get(), old_bytes.data(), old_bytes.size(), offset);
         [[maybe_unused]] const int date_restored = io::write_all(s.fd.get(), s.header.data() + 1, 3, 1);
         io::sync_data(s.fd.get());
-        refuse(s.name, "could not be written (" + what + ")", error);
+        refuse(message(Message::table_write_failed, {s.name, message(what)}), error);
     }
     std::copy(date.begin(), date.end(), s.header.begin() + 1);
     std::memcpy(s.records.data() + (offset - s.layout.header_length), bytes, size);
@@ -161,7 +149,7 @@ int write_packed_table(int fd, std::span<const std::uint8_t> header, const State
 // to a new file, and renames that over the old one. Until the rename the old file is untouched.
 // The table is streamed from memory to the new file, and the new file is mapped in its place:
 // there is never a second copy of the table in memory.
-void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
+void pack_leaving_out(State& s, std::uint32_t left_out, const std::string& failure) {
     // One pass over the records: the runs of those kept, and their keys.
     IndexKeys keys;
     if (s.indexed) keys.reserve(s.count());
@@ -182,11 +170,13 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
     // renamed over the old one: the name always stands for a whole table, old or new. The
     // new file is locked before the rename, so the name is never without our lock.
     struct stat old_file {};
-    if (::fstat(s.fd.get(), &old_file) != 0) refuse(s.name, kCannotBeExamined, errno);
+    if (::fstat(s.fd.get(), &old_file) != 0) refuse(Message::table_not_examined, s.name, errno);
     std::filesystem::path temporary;
     int error = 0;
     io::Descriptor fd = create_beside(s.write_path, 0600, temporary, error);
-    if (!fd.valid()) refuse(s.name, kNoNewFile + directory_of(s.write_path).string(), error);
+    if (!fd.valid()) {
+        refuse(message(Message::table_no_new_file, {s.name, directory_of(s.write_path).string()}), error);
+    }
     RecordBuffer records;
     const auto write_new_file = [&]() -> int {
         if (::fchmod(fd.get(), old_file.st_mode & 07777) != 0) return errno;
@@ -200,7 +190,7 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const char* failure) {
     };
     if (const int e = write_new_file()) {
         ::unlink(temporary.c_str());
-        refuse(s.name, failure, e);
+        refuse(failure, e);
     }
     io::sync_directory(directory_of(s.write_path));
 
@@ -243,15 +233,15 @@ void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSp
     std::filesystem::path temporary;
     int error = 0;
     io::Descriptor fd = create_beside(file, 0666, temporary, error);
-    if (!fd.valid()) refuse(name, kCannotBeCreated, error);
+    if (!fd.valid()) refuse(Message::table_not_created, name, error);
     error = write_whole_table(fd.get(), header, bytes.data(), bytes.size());
     // Unlocked before it takes its name, so that a reader opening the new table at once is not
     // kept out; our process id in the temporary name still keeps other runs from removing it.
     fd.reset();
     if (error == 0) error = link_new_name(temporary, file);
     ::unlink(temporary.c_str());
-    if (error == EEXIST) throw TableExists(name + " " + kAlreadyExists);
-    if (error != 0) refuse(name, kCannotBeCreated, error);
+    if (error == EEXIST) throw TableExists(message(Message::table_exists, {name}));
+    if (error != 0) refuse(Message::table_not_created, name, error);
     io::sync_directory(directory_of(file));
 }
 
@@ -259,7 +249,7 @@ void DbfTable::append(std::span<const FieldValue> values) {
     State& s = ready_to_write(open_state());
     std::string record = s.blank;
     for (const FieldValue& value : values) put_value(s.layout, s.name, record.data(), value);
-    if (s.count() == UINT32_MAX) refuse(s.name, kFull);
+    if (s.count() == UINT32_MAX) refuse(Message::table_full, s.name);
 
     // Three writes, each flushed, so that every dBASE reader sees the same records at every
     // moment the program may be stopped: the record marked deleted with a new end marker
@@ -271,7 +261,7 @@ void DbfTable::append(std::span<const FieldValue> values) {
     record.push_back(static_cast<char>(dbf::kEndMarker));
     std::string overwritten(at < s.file_size ? std::min<std::uint64_t>(record.size(), s.file_size - at) : 0, '\0');
     if (int error = io::read_all(s.fd.get(), overwritten.data(), overwritten.size(), at)) {
-        refuse(s.name, kCannotBeRead, error);
+        refuse(Message::table_not_read, s.name, error);
     }
     std::uint8_t head[8];  // header bytes 0 to 7; 1 to 7 (date and count) are written
     std::copy(s.header.begin(), s.header.begin() + 8, head);
@@ -297,7 +287,7 @@ void DbfTable::append(std::span<const FieldValue> values) {
             io::write_all(s.fd.get(), overwritten.data(), overwritten.size(), at);
         io::truncate_to(s.fd.get(), s.file_size);
         io::sync_data(s.fd.get());
-        refuse(s.name, kAddFailed, error);
+        refuse(message(Message::table_write_failed, {s.name, message(Message::adding_record)}), error);
     }
 
     record[0] = live;
@@ -320,7 +310,7 @@ void DbfTable::replace(const FieldValue& value) {
     put_value(s.layout, s.name, record.data(), value);
     const std::size_t offset = 1 + s.layout.offsets[static_cast<std::size_t>(value.field)];
     const auto width = static_cast<std::size_t>(s.layout.fields[static_cast<std::size_t>(value.field)].width);
-    write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width, "changing a field");
+    write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width, Message::changing_field);
     if (!s.indexed) return;
     const std::uint16_t key = index_key(s, r);
     if (key == s.keys[r]) return;
@@ -334,19 +324,20 @@ void DbfTable::mark_deleted() {
     if (s.at_end()) return;
     const std::uint32_t r = s.order[s.position];
     const char flag = dbf::kDeletedFlag;
-    write_in_place(s, s.record_offset(r), &flag, 1, "marking a record deleted");
+    write_in_place(s, s.record_offset(r), &flag, 1, Message::marking_deleted);
 }
 
 void DbfTable::pack() {
     State& s = ready_to_write(open_state());
-    pack_leaving_out(s, s.count(), kPackFailed);
+    pack_leaving_out(s, s.count(), message(Message::table_pack_failed, {s.name}));
     go_top();
 }
 
 void DbfTable::remove_current() {
     State& s = ready_to_write(open_state());
     if (s.at_end()) return;
-    pack_leaving_out(s, s.order[s.position], kRemoveFailed);
+    pack_leaving_out(s, s.order[s.position],
+                     message(Message::table_write_failed, {s.name, message(Message::deleting_record)}));
     go_top();
 }
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/base/utf8.h"
 #include "platform/base/write_all.h"
 #include "platform/console/cp437.h"
 
@@ -63,22 +65,28 @@ private:
     iconv_t cd_;
 };
 
+// One character in the converter's set, "?" when the set lacks it.
+std::string converted_character(Converter& converter, char32_t character) {
+    // Without a converter for the set, ASCII is what nearly every set still shows.
+    if (!converter.valid()) return std::string(1, character < 0x80 ? static_cast<char>(character) : kLacking);
+    std::string utf8;
+    append_utf8(utf8, character);
+    const std::string bytes = converter.convert(utf8);
+    return bytes.empty() ? std::string(1, kLacking) : bytes;
+}
+
 std::string converted(const std::string& charset, std::string_view text) {
     Converter converter(charset);
     std::string out;
-    for (const char byte : text) {
-        const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(byte));
-        // Without a converter for the set, ASCII is what nearly every set still shows.
-        if (!converter.valid()) {
-            out += character < 0x80 ? static_cast<char>(character) : kLacking;
-            continue;
-        }
-        std::string utf8;
-        append_utf8(utf8, character);
-        const std::string bytes = converter.convert(utf8);
-        out += bytes.empty() ? std::string(1, kLacking) : bytes;
-    }
+    for (const char byte : text)
+        out += converted_character(converter, cp437_to_unicode(static_cast<std::uint8_t>(byte)));
     return out;
+}
+
+char in_code_page(char32_t character) {
+    if (character < 0x80) return static_cast<char>(character);
+    const std::optional<std::uint8_t> code = unicode_to_cp437(character);
+    return code ? static_cast<char>(*code) : kLacking;
 }
 
 }  // namespace
@@ -112,6 +120,29 @@ std::string encode_plain(const PlainCharset& charset, std::string_view text) {
         case PlainCharset::Kind::converted: return converted(charset.name, text);
     }
     return {};
+}
+
+std::string encode_message(const PlainCharset& charset, std::string_view text) {
+    if (charset.kind == PlainCharset::Kind::utf8) return std::string(text);
+    std::optional<Converter> converter;
+    if (charset.kind == PlainCharset::Kind::converted) converter.emplace(charset.name);
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = utf8_step(text, at);
+        // A byte that is no UTF-8 belongs to a file name in the locale's own set: it stays.
+        if (!step.valid)
+            out += text[at];
+        else if (converter)
+            out += converted_character(*converter, step.character);
+        else
+            out += in_code_page(step.character);
+        at += step.length;
+    }
+    return out;
+}
+
+void write_error_message(std::string_view text) {
+    report_on_standard_error(encode_message(plain_charset(), std::string("kalendic: ").append(text)));
 }
 
 void write_plain_text(int fd, const PlainCharset& charset, std::string_view line_end, std::string_view text) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/base/messages.h"
+#include "platform/base/utf8.h"
 #include "platform/console/cp437.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_glyphs.h"
@@ -17,9 +19,20 @@ constexpr std::string_view kShowCursor = "\x1b[?25h";
 
 // A terminal smaller than the screen shows the part that fits, and its last row says why the
 // rest is missing, white on red, until it is enlarged.
-constexpr std::string_view kTooSmallNotice = " Kalendici needs a window of 80x25: please enlarge it ";
 constexpr Rgb63 kNoticeForeground{63, 63, 63};
 constexpr Rgb63 kNoticeBackground{42, 0, 0};
+
+// The notice's characters, cut to the screen's width.
+std::u32string too_small_notice() {
+    const std::string text = message(Message::too_small_terminal);
+    std::u32string characters;
+    for (std::size_t at = 0; at < text.size() && characters.size() < std::size_t{kColumns};) {
+        const Utf8Step step = utf8_step(text, at);
+        characters += step.valid ? step.character : U'?';
+        at += step.length;
+    }
+    return characters;
+}
 
 void append_decimal(std::string& out, int value) { out += std::to_string(value); }
 
@@ -54,18 +67,18 @@ std::string TerminalRenderer::render(const ScreenModel& screen, TerminalSize siz
     const int notice_row = rows < kRows || columns < kColumns ? rows - 1 : -1;
     const std::uint32_t notice_foreground = terminal_colour(depth_, kNoticeForeground);
     const std::uint32_t notice_background = terminal_colour(depth_, kNoticeBackground);
+    const std::u32string notice = notice_row >= 0 ? too_small_notice() : std::u32string();
 
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const Cell cell = screen.cell(row, column);
             const auto notice_index = static_cast<std::size_t>(column);
-            const ShownCell next =
-                row == notice_row
-                    ? ShownCell{notice_index < kTooSmallNotice.size() ? char32_t(kTooSmallNotice[notice_index]) : U' ',
-                                notice_foreground, notice_background, false}
-                    : ShownCell{glyphs[cell.code], colours[cell.attribute & 0x0F],
-                                colours[(cell.attribute >> 4) & background_mask],
-                                screen.blink_mode() && (cell.attribute & 0x80) != 0};
+            const ShownCell next = row == notice_row
+                                       ? ShownCell{notice_index < notice.size() ? notice[notice_index] : U' ',
+                                                   notice_foreground, notice_background, false}
+                                       : ShownCell{glyphs[cell.code], colours[cell.attribute & 0x0F],
+                                                   colours[(cell.attribute >> 4) & background_mask],
+                                                   screen.blink_mode() && (cell.attribute & 0x80) != 0};
             ShownCell& shown = shown_[static_cast<std::size_t>(row * kColumns + column)];
             if (!full && shown == next) continue;
             move_to(out, {row, column});

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/base/messages.h"
 #include "platform/base/write_all.h"
 
 namespace kalendici::platform {
@@ -181,7 +182,7 @@ termios raw_modes(termios modes) {
 TerminalSession::TerminalSession(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {
     if (session_open) throw std::logic_error("a terminal session is open already");
     int wake[2];
-    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("the terminal session cannot be set up");
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(message(Message::terminal_not_set_up));
     session_open = true;
     state.wake_read_fd = wake[0];
     state.wake_write_fd = wake[1];
@@ -214,7 +215,7 @@ void TerminalSession::enter() {
     const BlockedSignals blocked;
     if (state.entered) return;
     termios found{};
-    if (tcgetattr(input_fd_, &found) != 0) throw std::runtime_error("the terminal's modes cannot be read");
+    if (tcgetattr(input_fd_, &found) != 0) throw std::runtime_error(message(Message::terminal_modes_unread));
     state.found = found;
     state.raw = raw_modes(found);
     state.redraw_requested = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/base/local_clock.h"
+#include "platform/base/messages.h"
 #include "platform/base/write_all.h"
 #include "platform/console/cp437.h"
 #include "platform/console/wait_timeout.h"
@@ -29,7 +30,7 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kDisplayVariables{{
 // How often a pause looks at the window, to repaint it or to notice that it was closed.
 constexpr std::chrono::milliseconds kPauseSlice{10};
 
-[[noreturn]] void fail(const std::string& what) { throw WindowError(what + ": " + SDL_GetError()); }
+[[noreturn]] void fail(Message what) { throw WindowError(message(what, {SDL_GetError()})); }
 
 bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& event) {
     const int timeout = wait_timeout_ms(until);
@@ -52,7 +53,7 @@ std::string desktop_video_drivers() {
 }
 
 WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
-    if (video_drivers.empty()) throw WindowError("//GUI: nema grafickog zaslona (DISPLAY i WAYLAND_DISPLAY su prazni)");
+    if (video_drivers.empty()) throw WindowError(message(Message::window_without_display));
     // The user's own SDL_VIDEODRIVER must not bring back a driver that shows nothing.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video_drivers.c_str(), SDL_HINT_OVERRIDE);
     // A reminder open on the desktop must not keep the screen saver away.
@@ -61,7 +62,7 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
-        throw WindowError("//GUI: nema grafickog zaslona (" + video_drivers + "): " + error);
+        throw WindowError(message(Message::window_display_failed, {video_drivers, error}));
     }
 }
 
@@ -83,15 +84,15 @@ void WindowConsole::open_window() {
     // Shown only once it holds the first frame, so that nothing else ever appears in it.
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kImageWidth * scale,
                                    kImageHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
-    if (!window_) fail("//GUI: prozor se ne moze otvoriti");
+    if (!window_) fail(Message::window_not_opened);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) fail("//GUI: prozor se ne moze crtati");
+    if (!renderer_) fail(Message::window_not_drawn);
     // The image keeps its 720x400 pixels at a whole scale; what is left over stays black.
     SDL_RenderSetLogicalSize(renderer_.get(), kImageWidth, kImageHeight);
     SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
     texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kImageWidth,
                                      kImageHeight));
-    if (!texture_) fail("//GUI: prozor se ne moze crtati");
+    if (!texture_) fail(Message::window_not_drawn);
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
     // Typed characters come as text, in the keyboard layout the desktop has.
     SDL_StartTextInput();

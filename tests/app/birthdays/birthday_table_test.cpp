@@ -240,13 +240,13 @@ TEST(DeletingAPerson, AFailedDeleteLeavesTheFileAsItWas) {
              const rlimit small = {100, 100};
              ::setrlimit(RLIMIT_FSIZE, &small);
          },
-         "Kalendic.dbf could not be written (deleting a record; the table is unchanged): File too large"},
+         "Kalendic.dbf se ne može zapisati (brisanje zapisa; tablica je nepromijenjena): File too large"},
         {"no new file in the directory",
          [] {
              // Root may write anything: as a user who may not.
              if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
          },
-         "Kalendic.dbf could not be packed: no new file can be made in .: Permission denied"},
+         "Kalendic.dbf se ne može sažeti: u . se ne može napraviti nova datoteka: Permission denied"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -56,7 +56,7 @@ TEST(PngSnapshots, WithoutAFontReportsItOnceAndWritesNothing) {
     console.wait_key(1.0);
 
     EXPECT_EQ(count_lines(errors), 1);
-    EXPECT_NE(errors.find("no standard 8x16 font"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("nema standardnog fonta 8x16"), std::string::npos) << errors;
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "screen.png"));
 }
 

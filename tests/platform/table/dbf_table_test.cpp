@@ -142,7 +142,7 @@ TEST_F(TableTest, CreateNeverReplacesAFile) {
         DbfTable::create(file_, kFields);
         FAIL() << "created over an existing file";
     } catch (const TableError& e) {
-        EXPECT_STREQ(e.what(), "t.dbf already exists");
+        EXPECT_STREQ(e.what(), "t.dbf već postoji");
     }
     EXPECT_EQ(read_bytes(file_), before);
     EXPECT_EQ(directory_entries("."), std::vector<std::string>{"t.dbf"});
@@ -479,7 +479,7 @@ TEST_F(TableTest, ASecondOpenerIsRefused) {
             DbfTable::open(file_);
             FAIL() << "opened a table that another process holds";
         } catch (const TableError& e) {
-            EXPECT_STREQ(e.what(), "t.dbf is in use by another program");
+            EXPECT_STREQ(e.what(), "t.dbf je zauzet: koristi ga drugi program");
         }
     }
     EXPECT_EQ(read_bytes(file_), before);
@@ -535,7 +535,7 @@ TEST_F(TableTest, AFileThatCannotBeWrittenIsRefused) {
         return 1;
     });
     EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_EQ(outcome.output, "t.dbf cannot be opened for reading and writing: Permission denied");
+    EXPECT_EQ(outcome.output, "t.dbf se ne može otvoriti za čitanje i pisanje: Permission denied");
     EXPECT_EQ(read_bytes(file_), before);
 }
 
@@ -573,7 +573,7 @@ TEST_F(TableTest, AFullDiskIsReportedAndTheOldTableStays) {
             return 1;
         });
         EXPECT_EQ(outcome.exit_code, 0);
-        EXPECT_NE(outcome.output.find("t.dbf could not be"), std::string::npos) << outcome.output;
+        EXPECT_NE(outcome.output.find("t.dbf se ne može"), std::string::npos) << outcome.output;
         EXPECT_NE(outcome.output.find("File too large"), std::string::npos) << outcome.output;
         std::string after = read_bytes(file_);
         if (std::string(c.what) == "pack") after[kHeaderLength] = ' ';  // the mark stays
@@ -622,8 +622,8 @@ TEST_F(TableTest, AnotherProgramsAppendIsNeverWrittenOver) {
             ADD_FAILURE() << "wrote over the other program's change";
         } catch (const TableError& e) {
             EXPECT_STREQ(e.what(),
-                         "t.dbf was changed by another program while it was open here: nothing was written, and "
-                         "the table is as that program left it");
+                         "t.dbf je promijenio drugi program dok je bio otvoren ovdje: ništa nije zapisano, tablica je "
+                         "kakvu ju je on ostavio");
         }
         EXPECT_EQ(read_bytes(file_), left_by_peer);
         EXPECT_EQ(little_endian(left_by_peer, 4, 4), 3u);
@@ -642,7 +642,7 @@ TEST_F(TableTest, ReadersShareTheTableAndKeepWritersOut) {
             DbfTable::open(file_);
             ADD_FAILURE() << "opened for writing while a reader held the table";
         } catch (const TableError& e) {
-            EXPECT_STREQ(e.what(), "t.dbf is in use by another program");
+            EXPECT_STREQ(e.what(), "t.dbf je zauzet: koristi ga drugi program");
         }
     }
     DbfTable writer = DbfTable::open(file_);
@@ -659,7 +659,7 @@ TEST_F(TableTest, AReadOnlyTableIsReadAndNeverWritten) {
         DbfTable::open(file_);
         ADD_FAILURE() << "opened a read-only table for writing";
     } catch (const TableError& e) {
-        EXPECT_STREQ(e.what(), "t.dbf is read-only: its permissions let nobody change it");
+        EXPECT_STREQ(e.what(), "t.dbf je samo za čitanje: dozvole nikome ne daju da ga mijenja");
     }
     const auto outcome = run_in_child([&](std::string& report) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
@@ -684,7 +684,7 @@ TEST_F(TableTest, ALinkToAMissingFileIsNamedSo) {
             DbfTable::open("link.dbf", access);
             ADD_FAILURE() << "opened a dangling link";
         } catch (const TableError& e) {
-            EXPECT_STREQ(e.what(), "link.dbf is a symbolic link to a missing file");
+            EXPECT_STREQ(e.what(), "link.dbf je simbolička veza na datoteku koja ne postoji");
         }
     }
     EXPECT_FALSE(fs::exists("gone.dbf"));
@@ -697,8 +697,8 @@ TEST_F(TableTest, ALengthOfOneByteIsSaidInTheSingular) {
         const char* message;
     };
     const LengthCase cases[] = {
-        {8, "t.dbf is damaged: its header length of 1 byte leaves no room for field descriptors"},
-        {10, "t.dbf is damaged: its record length of 1 byte disagrees with its fields, which need 25"},
+        {8, "t.dbf je oštećen: duljina zaglavlja od 1 bajt ne ostavlja mjesta opisima polja"},
+        {10, "t.dbf je oštećen: duljina zapisa od 1 bajt ne slaže se s poljima, kojima treba 25"},
     };
     for (const LengthCase& c : cases) {
         std::string damaged = b;

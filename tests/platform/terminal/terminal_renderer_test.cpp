@@ -187,7 +187,9 @@ TEST(RendererSize, ATerminalOfAnySizeShowsThePartThatFitsWithoutScrolling) {
         if (too_small) {
             std::u32string last_row;
             for (int column = 0; column < size.columns; ++column) last_row += terminal.character(size.rows - 1, column);
-            EXPECT_EQ(last_row.substr(0, 25), U" Kalendici needs a window") << size.columns;
+            // One cell for each character, the letters beyond ASCII too, cut at the row's end.
+            const std::u32string notice = U" Kalendici trebaju prozor 80x25: povećajte ga ";
+            EXPECT_EQ(last_row.substr(0, notice.size()), notice.substr(0, last_row.size())) << size.columns;
         }
         EXPECT_EQ(terminal.scrolled_lines(), 0);
         for (int row = 0; row < size.rows; ++row)

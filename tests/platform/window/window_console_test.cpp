@@ -147,7 +147,7 @@ TEST(WindowDisplayTest, WithoutAUsableDisplayTheWindowConsoleRefusesToStart) {
             WindowConsole console(testing::system_font(), drivers);
             ADD_FAILURE() << "the console started";
         } catch (const WindowError& error) {
-            EXPECT_NE(std::string(error.what()).find("nema grafickog zaslona"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("nema grafičkog zaslona"), std::string::npos) << error.what();
         }
     }
 }

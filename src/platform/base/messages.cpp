@@ -1,0 +1,124 @@
+#include "platform/base/messages.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace kalendici::platform {
+
+namespace {
+
+using enum Message;
+
+constexpr std::pair<Message, std::string_view> kTexts[] = {
+    {too_small_terminal, " Kalendici trebaju prozor 80x25: povećajte ga "},
+    {entry_needs_terminal, "unos (/U) traži terminal: pokrenite ga iz prozora terminala"},
+    {output_not_written, "standardni izlaz ne može se zapisati"},
+    {terminal_not_set_up, "terminal se ne može pripremiti"},
+    {terminal_modes_unread, "načini rada terminala ne mogu se pročitati"},
+    {window_program_not_started, "//GUI: program prozora {} ne može se pokrenuti: {}"},
+    {window_without_font,
+     "//GUI: nema standardnog fonta 8x16 za prozor (instalirajte console-setup-linux ili unifont)"},
+    {window_without_display, "//GUI: nema grafičkog zaslona (DISPLAY i WAYLAND_DISPLAY su prazni)"},
+    {window_display_failed, "//GUI: nema grafičkog zaslona ({}): {}"},
+    {window_not_opened, "//GUI: prozor se ne može otvoriti: {}"},
+    {window_not_drawn, "//GUI: u prozoru se ne može crtati: {}"},
+    {png_without_font,
+     "//PNG: nema standardnog fonta 8x16 (instalirajte console-setup-linux ili unifont): PNG se ne piše"},
+    {png_not_written, "//PNG: {} se ne može zapisati: {}"},
+    {png_wrong_image, "slika nema piksela ili je krive veličine"},
+
+    {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
+    {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},
+    {character_field_of_width, "znakovno polje širine {}"},
+    {date_field_of_width, "polje datuma širine {}"},
+    {numeric_field_of_width, "brojčano polje širine {}"},
+    {logical_field_of_width, "logičko polje širine {}"},
+    {field_of_width, "polje širine {}"},
+
+    {table_empty, "{} je prazan: nije tablica dBASE III"},
+    {table_too_short, "{} nije tablica dBASE III: {} premalo je za zaglavlje tablice"},
+    {table_version, "{} nije tablica dBASE III: bajt inačice je {}"},
+    {table_damaged, "{} je oštećen: {}"},
+    {table_memo_field, "{} ima memo polje ({}), a memo polja nisu podržana"},
+    {header_past_end, "duljina zaglavlja od {} prelazi kraj datoteke ({})"},
+    {header_without_descriptors, "duljina zaglavlja od {} ne ostavlja mjesta opisima polja"},
+    {descriptors_unterminated_within, "opisi polja nemaju završni bajt (0x0D) u zaglavlju od {}"},
+    {descriptors_unterminated, "opisi polja nemaju završni bajt (0x0D)"},
+    {header_ends_in_descriptor, "duljina zaglavlja od {} završava usred opisa polja {}"},
+    {too_many_fields, "navodi više od {} polja"},
+    {field_number, "polje {}"},
+    {field_number_named, "polje {} ({})"},
+    {field_without_name, "{} nema ime"},
+    {field_type, "{} je vrste {}, koje tablica dBASE III nema"},
+    {field_width_zero, "{} ima širinu 0"},
+    {date_field_width, "{} je polje datuma širine {}, a ne 8"},
+    {logical_field_width, "{} je logičko polje širine {}, a ne 1"},
+    {two_fields_named, "ima dva polja imena {}"},
+    {no_fields, "nema polja"},
+    {record_length_disagrees, "duljina zapisa od {} ne slaže se s poljima, kojima treba {}"},
+    {record_count_too_large, "broj zapisa u zaglavlju je {}, a datoteka ih ima samo {}"},
+    {table_missing, "{} ne postoji"},
+    {table_dangling_link, "{} je simbolička veza na datoteku koja ne postoji"},
+    {table_not_writable, "{} se ne može otvoriti za čitanje i pisanje"},
+    {table_not_readable, "{} se ne može otvoriti za čitanje"},
+    {table_not_opened, "{} se ne može otvoriti"},
+    {table_not_examined, "{} se ne može ispitati"},
+    {table_not_regular, "{} nije obična datoteka"},
+    {table_read_only, "{} je samo za čitanje: dozvole nikome ne daju da ga mijenja"},
+    {table_in_use, "{} je zauzet: koristi ga drugi program"},
+    {table_not_locked, "{} se ne može zaključati"},
+    {table_not_read, "{} se ne može pročitati"},
+    {table_not_created, "{} se ne može stvoriti"},
+    {table_exists, "{} već postoji"},
+    {table_full, "{} ne može primiti više zapisa"},
+    {table_changed_by_another,
+     "{} je promijenio drugi program dok je bio otvoren ovdje: ništa nije zapisano, tablica je kakvu ju je on "
+     "ostavio"},
+    {table_write_failed, "{} se ne može zapisati ({})"},
+    {changing_field, "promjena polja"},
+    {marking_deleted, "označavanje zapisa za brisanje"},
+    {adding_record, "dodavanje zapisa; tablica je nepromijenjena"},
+    {deleting_record, "brisanje zapisa; tablica je nepromijenjena"},
+    {table_pack_failed, "{} se ne može sažeti (tablica je nepromijenjena)"},
+    {table_no_new_file, "{} se ne može sažeti: u {} se ne može napraviti nova datoteka"},
+    {date_out_of_range, "{} ne može spremiti datum dana broj {} u polje {}: spremaju se samo godine 1 do 9999"},
+    {table_memory_locked, "tablica u memoriji ne može se mijenjati"},
+};
+
+constexpr bool in_order() {
+    for (std::size_t i = 0; i < std::size(kTexts); ++i)
+        if (static_cast<std::size_t>(kTexts[i].first) != i) return false;
+    return static_cast<std::size_t>(table_memory_locked) + 1 == std::size(kTexts);
+}
+static_assert(in_order(), "one text for each message, in the order of the enumeration");
+
+constexpr std::string_view kPlaceholder = "{}";
+
+}  // namespace
+
+std::string message(Message id, std::initializer_list<std::string_view> values) {
+    const std::string_view text = kTexts[static_cast<std::size_t>(id)].second;
+    std::string out;
+    const std::string_view* value = values.begin();
+    std::size_t from = 0;
+    for (std::size_t at = text.find(kPlaceholder); at != std::string_view::npos; at = text.find(kPlaceholder, from)) {
+        out.append(text.substr(from, at - from));
+        if (value != values.end()) out.append(*value++);
+        from = at + kPlaceholder.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+std::string byte_count(std::uint64_t count) {
+    // Croatian counts: 1, 21, 31 bajt; 2–4, 22–24 bajta; 5–20, 25–30 bajtova.
+    const std::uint64_t last = count % 10;
+    const std::uint64_t last_two = count % 100;
+    const char* word = last == 1 && last_two != 11                                  ? " bajt"
+                       : last >= 2 && last <= 4 && (last_two < 12 || last_two > 14) ? " bajta"
+                                                                                    : " bajtova";
+    return std::to_string(count) + word;
+}
+
+}  // namespace kalendici::platform
