@@ -3,6 +3,9 @@
 #include "platform/terminal/plain_output.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "support/scoped_environment.h"
 
@@ -75,6 +78,48 @@ TEST(PlainOutput, TheTextIsWrittenInTheSetWithAQuestionMarkForWhatItLacks) {
         {{Kind::converted, "NO-SUCH-SET"}, "slijede}ih ? ?? ?"},
     };
     for (const EncodingCase& c : cases) EXPECT_EQ(encode_plain(c.charset, text), c.expected) << c.charset.name;
+}
+
+TEST(PlainOutput, AMessageIsWrittenInTheSetAndAFileNamesOwnBytesStay) {
+    // "\xB9" is no UTF-8: a file name's "š" in ISO-8859-2, written as it is.
+    const std::string_view text =
+        "\xB9"
+        "ab.dbf se ne može sažeti: ćđ Č €";
+    struct EncodingCase {
+        PlainCharset charset;
+        std::string expected;
+    };
+    const EncodingCase cases[] = {
+        {{}, std::string(text)},
+        {{Kind::cp437, "CP437"},
+         "\xB9"
+         "ab.dbf se ne mo?e sa?eti: ?? ? ?"},
+        {{Kind::converted, "ISO-8859-2"},
+         "\xB9"
+         "ab.dbf se ne mo\xBE"
+         "e sa\xBE"
+         "eti: \xE6\xF0 \xC8 ?"},
+        {{Kind::converted, "NO-SUCH-SET"},
+         "\xB9"
+         "ab.dbf se ne mo?e sa?eti: ?? ? ?"},
+    };
+    for (const EncodingCase& c : cases) EXPECT_EQ(encode_message(c.charset, text), c.expected) << c.charset.name;
+}
+
+TEST(PlainOutput, AnErrorMessageGoesToStandardErrorInTheLocalesSet) {
+    const kalendici::testing::ScopedVariable all("LC_ALL", "hr_HR.ISO-8859-2"), ctype("LC_CTYPE", nullptr),
+        lang("LANG", nullptr);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(captured), STDERR_FILENO);
+    write_error_message("Kalendic.dbf je zauzet: koristi ga drugi program; đ");
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    std::string written(100, '\0');
+    written.resize(static_cast<std::size_t>(::pread(::fileno(captured), written.data(), written.size(), 0)));
+    std::fclose(captured);
+    EXPECT_EQ(written, "kalendic: Kalendic.dbf je zauzet: koristi ga drugi program; \xF0\n");
 }
 
 }  // namespace
