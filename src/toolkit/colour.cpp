@@ -25,6 +25,20 @@ constexpr PaletteChange kPaletteChanges[] = {
 };
 // clang-format on
 
+// The areas of the screens that lie side by side, as the colour numbers of their backgrounds
+// (blinking off): 7 the list and the window (N/W, W/W), 2 the dialog body (N/G), 15 the input
+// fields (N/W*), 6 the menu items, the buttons and the list's highlight (N/RG), 3 the selected
+// menu item or button (N/BG). With 16 colours 2 and 7 come out the same grey, 6 and 15 the same
+// white; the second of a pair gives way.
+constexpr platform::ApartBackgrounds kApartBackgrounds[] = {
+    {7, 2},   // the list beside the dialog body
+    {2, 15},  // the dialog body around the input fields
+    {6, 15},  // the menu items and buttons, and the input fields
+    {7, 6},   // the window and the list beside the menu items and the highlight
+    {2, 6},   // the dialog body around the buttons
+    {6, 3},   // the selected item among the others
+};
+
 }  // namespace
 
 std::optional<platform::ColourPair> read_colour_entry(std::string_view entry, bool blink_mode) {
@@ -128,5 +142,7 @@ void PALETA(platform::Console& console) {
     for (const PaletteChange& change : kPaletteChanges)
         platform::VGAPALETTE(console, change.colour_number, change.red, change.green, change.blue);
 }
+
+void keep_backgrounds_apart(platform::Console& console) { console.screen().set_apart_backgrounds(kApartBackgrounds); }
 
 }  // namespace kalendici::toolkit

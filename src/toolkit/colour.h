@@ -27,5 +27,8 @@ platform::ColourPair output_colour(const platform::Console& console, std::string
 bool SETBLINK(platform::Console& console, bool on);
 // PALETA (palette): the program's eight palette changes, in their order.
 void PALETA(platform::Console& console);
+// Tells the backends which of the program's backgrounds lie side by side, so that a terminal of
+// 16 colours still shows them apart.
+void keep_backgrounds_apart(platform::Console& console);
 
 }  // namespace kalendici::toolkit

@@ -21,6 +21,7 @@ void enter_screen_mode(platform::Console& console) {
     FUNKCIJE();
     AUXFONT(console);
     PALETA(console);
+    keep_backgrounds_apart(console);
 }
 
 void leave_screen_mode(platform::Console& console) {

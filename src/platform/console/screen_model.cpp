@@ -117,6 +117,11 @@ void ScreenModel::set_palette_entry(int colour_number, Rgb63 value) {
     ++revision_;
 }
 
+void ScreenModel::set_apart_backgrounds(std::span<const ApartBackgrounds> pairs) {
+    apart_backgrounds_.assign(pairs.begin(), pairs.end());
+    ++revision_;
+}
+
 void ScreenModel::load_glyphs(std::uint8_t first_code, std::span<const GlyphBitmap> bitmaps) {
     std::size_t code = first_code;
     for (const GlyphBitmap& bitmap : bitmaps) {
@@ -134,6 +139,7 @@ void ScreenModel::reset_font() {
     glyphs_.fill(std::nullopt);
     custom_glyph_count_ = 0;
     palette_ = standard_palette();
+    apart_backgrounds_.clear();
     ++revision_;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kalendici::platform {
 
@@ -55,6 +56,15 @@ struct ColourPair {
     bool operator==(const ColourPair&) const = default;
 };
 
+// Two colour numbers whose backgrounds lie side by side on the screens and must stay apart
+// where a backend has fewer colours than the palette: if both would show in one colour,
+// `yielding` gives way and `kept` keeps its colour.
+struct ApartBackgrounds {
+    std::uint8_t kept = 0;
+    std::uint8_t yielding = 0;
+    bool operator==(const ApartBackgrounds&) const = default;
+};
+
 class ScreenModel {
 public:
     ScreenModel();
@@ -83,6 +93,10 @@ public:
 
     const Palette& palette() const { return palette_; }
     void set_palette_entry(int colour_number, Rgb63 value);
+    // The pairs that a backend of few colours keeps apart, in the order it looks at them; the
+    // standard palette has none.
+    const std::vector<ApartBackgrounds>& apart_backgrounds() const { return apart_backgrounds_; }
+    void set_apart_backgrounds(std::span<const ApartBackgrounds> pairs);
 
     // The character generator: user glyphs loaded over the standard font.
     void load_glyphs(std::uint8_t first_code, std::span<const GlyphBitmap> bitmaps);
@@ -106,6 +120,7 @@ private:
     std::array<ColourPair, 5> colour_list_{};
     bool blink_mode_ = true;
     Palette palette_{};
+    std::vector<ApartBackgrounds> apart_backgrounds_;
     std::array<std::optional<GlyphBitmap>, 256> glyphs_{};
     int custom_glyph_count_ = 0;
     std::uint64_t revision_ = 0;

@@ -39,6 +39,37 @@ int nearest(Rgb8 colour, int first, int last, ColourOf colour_of) {
     return best;
 }
 
+std::size_t slot(std::uint8_t colour_number) { return std::size_t{colour_number} & 0x0F; }
+
+bool is_grey(Rgb8 colour) { return colour.red == colour.green && colour.green == colour.blue; }
+
+// The colours that the numbers paired with `number` show as backgrounds.
+std::array<bool, 16> partner_colours(std::uint8_t number, const std::array<std::uint32_t, 16>& shown,
+                                     std::span<const ApartBackgrounds> apart) {
+    std::array<bool, 16> taken{};
+    for (const ApartBackgrounds& pair : apart) {
+        if (pair.kept == number) taken[shown[slot(pair.yielding)]] = true;
+        if (pair.yielding == number) taken[shown[slot(pair.kept)]] = true;
+    }
+    return taken;
+}
+
+// The nearest ANSI colour of the entry's kind that is not taken; `current` when all are.
+std::uint32_t nearest_free_ansi16(Rgb8 colour, const std::array<bool, 16>& taken, std::uint32_t current) {
+    std::uint32_t best = current;
+    int best_distance = std::numeric_limits<int>::max();
+    for (std::uint32_t index = 0; index < taken.size(); ++index) {
+        const Rgb8 candidate = ansi16_rgb(static_cast<int>(index));
+        if (taken[index] || is_grey(candidate) != is_grey(colour)) continue;
+        const int candidate_distance = distance(colour, candidate);
+        if (candidate_distance < best_distance) {
+            best = index;
+            best_distance = candidate_distance;
+        }
+    }
+    return best;
+}
+
 void append_number(std::string& out, unsigned value) { out += std::to_string(value); }
 
 }  // namespace
@@ -69,6 +100,26 @@ std::uint32_t terminal_colour(ColourDepth depth, Rgb63 entry) {
         case ColourDepth::direct: break;
     }
     return (std::uint32_t{rgb.red} << 16) | (std::uint32_t{rgb.green} << 8) | rgb.blue;
+}
+
+std::array<std::uint32_t, 16> terminal_palette(ColourDepth depth, const Palette& palette) {
+    std::array<std::uint32_t, 16> shown{};
+    for (std::size_t number = 0; number < shown.size(); ++number)
+        shown[number] = terminal_colour(depth, palette[number]);
+    return shown;
+}
+
+std::array<std::uint32_t, 16> terminal_backgrounds(ColourDepth depth, const Palette& palette,
+                                                   std::span<const ApartBackgrounds> apart) {
+    std::array<std::uint32_t, 16> shown = terminal_palette(depth, palette);
+    if (depth != ColourDepth::ansi16) return shown;
+    for (const ApartBackgrounds& pair : apart) {
+        std::uint32_t& colour = shown[slot(pair.yielding)];
+        if (shown[slot(pair.kept)] != colour) continue;
+        colour = nearest_free_ansi16(to_rgb8(palette[slot(pair.yielding)]),
+                                     partner_colours(pair.yielding, shown, apart), colour);
+    }
+    return shown;
 }
 
 void append_sgr_colour(std::string& out, ColourDepth depth, std::uint32_t colour, bool background) {

@@ -58,9 +58,9 @@ std::string TerminalRenderer::render(const ScreenModel& screen, TerminalSize siz
     if (full) out += kResetAndClear;
 
     const GlyphTable glyphs = terminal_glyphs(screen, repertoire_);
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t number = 0; number < colours.size(); ++number)
-        colours[number] = terminal_colour(depth_, screen.palette()[number]);
+    const std::array<std::uint32_t, 16> colours = terminal_palette(depth_, screen.palette());
+    const std::array<std::uint32_t, 16> backgrounds =
+        terminal_backgrounds(depth_, screen.palette(), screen.apart_backgrounds());
     // Blink mode on: attribute bit 7 blinks the character and the background has 8 colours;
     // off: bit 7 brightens the background.
     const std::uint8_t background_mask = screen.blink_mode() ? 0x07 : 0x0F;
@@ -77,7 +77,7 @@ std::string TerminalRenderer::render(const ScreenModel& screen, TerminalSize siz
                                        ? ShownCell{notice_index < notice.size() ? notice[notice_index] : U' ',
                                                    notice_foreground, notice_background, false}
                                        : ShownCell{glyphs[cell.code], colours[cell.attribute & 0x0F],
-                                                   colours[(cell.attribute >> 4) & background_mask],
+                                                   backgrounds[(cell.attribute >> 4) & background_mask],
                                                    screen.blink_mode() && (cell.attribute & 0x80) != 0};
             ShownCell& shown = shown_[static_cast<std::size_t>(row * kColumns + column)];
             if (!full && shown == next) continue;

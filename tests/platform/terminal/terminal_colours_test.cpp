@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/terminal/colour_depth.h"
 
@@ -168,6 +170,62 @@ TEST(ColourDepth, TheTerminalsAnnouncementDecides) {
         EXPECT_EQ(detect_colour_depth(c.environment), c.expected);
         EXPECT_EQ(resolve_colour_depth(ColourDepth::automatic, c.environment), c.expected);
     }
+}
+
+// The standard palette with the greys and the cyan that the screens' palette sets, and the
+// blues of the shades that differ only a little.
+Palette greys_palette() {
+    Palette palette = standard_palette();
+    palette[2] = {45, 45, 45};
+    palette[6] = {55, 55, 55};
+    palette[3] = {30, 60, 60};
+    palette[9] = {5, 5, 63};
+    palette[13] = {5, 5, 50};
+    return palette;
+}
+
+// The pairs the screens keep apart: the list (7) and the dialog body (2), the body and the
+// fields (15), the menu items (6) and the fields, the window and the menu items, the body and
+// the buttons (6), the others and the selected item (3).
+const std::vector<ApartBackgrounds> kScreenPairs{{7, 2}, {2, 15}, {6, 15}, {7, 6}, {2, 6}, {6, 3}};
+
+TEST(TerminalBackgrounds, At16ColoursTheYieldingNumberTakesTheNearestFreeColourOfItsKind) {
+    struct ApartCase {
+        const char* name;
+        std::vector<ApartBackgrounds> pairs;
+        std::vector<std::pair<int, int>> moved;  // colour number, the ANSI colour it shows instead
+    };
+    // Nearest: 2 and 7 grey (7), 6 and 15 bright white (15), 3 bright cyan (14), 9 and 13 blue (4).
+    const ApartCase cases[] = {
+        {"no pairs", {}, {}},
+        {"a pair already apart", {{0, 7}, {6, 3}}, {}},
+        // 2 finds grey and bright white at its partners and takes dark grey; 15 then finds dark
+        // grey and bright white and takes grey.
+        {"the screens' pairs", kScreenPairs, {{2, 8}, {15, 7}}},
+        {"the second gives way", {{15, 6}}, {{6, 7}}},
+        {"the other way round", {{6, 15}}, {{15, 7}}},
+        {"every grey taken by a partner", {{7, 2}, {0, 2}, {8, 2}, {15, 2}}, {}},
+        {"a colour among the colours", {{9, 13}}, {{13, 12}}},
+    };
+    const Palette palette = greys_palette();
+    const std::array<std::uint32_t, 16> nearest = terminal_palette(ColourDepth::ansi16, palette);
+    for (const ApartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<std::uint32_t, 16> expected = nearest;
+        for (const auto& [number, colour] : c.moved)
+            expected[static_cast<std::size_t>(number)] = static_cast<std::uint32_t>(colour);
+        EXPECT_EQ(terminal_backgrounds(ColourDepth::ansi16, palette, c.pairs), expected);
+    }
+    EXPECT_EQ(nearest[2], 7u);
+    EXPECT_EQ(nearest[7], 7u);
+    EXPECT_EQ(nearest[6], 15u);
+    EXPECT_EQ(nearest[13], 4u);
+}
+
+TEST(TerminalBackgrounds, DeeperColoursShowEveryEntryAsItIs) {
+    const Palette palette = greys_palette();
+    for (const ColourDepth depth : {ColourDepth::direct, ColourDepth::indexed256})
+        EXPECT_EQ(terminal_backgrounds(depth, palette, kScreenPairs), terminal_palette(depth, palette));
 }
 
 TEST(ColourDepth, AColorOptionForcesTheDepth) {
