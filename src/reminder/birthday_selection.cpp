@@ -54,9 +54,20 @@ void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& toda
         if (day.days_after_today == 0) counts.BRROD += static_cast<int>(day.records.size());
     listener.today_counted(counts);
 
+    // Today's records lie far apart in the table, which may be far larger than the cache: each is
+    // asked for some rows before its name and date are read, so that the reads overlap.
+    constexpr std::size_t kReadAhead = 16;
+    const platform::DbfTable::RecordArea area = table.table().records();
+    const auto read_ahead = [&](std::uint32_t record) {
+        const char* const first_byte = area.first + std::size_t{record - 1} * area.record_length;
+        __builtin_prefetch(first_byte);
+        __builtin_prefetch(first_byte + area.record_length - 1);
+    };
     for (const WindowDay& day : window) {
         if (day.days_after_today != 0) continue;
-        for (const std::uint32_t record : day.records) {
+        for (std::size_t place = 0; place < day.records.size(); ++place) {
+            if (place + kReadAhead < day.records.size()) read_ahead(day.records[place + kReadAhead]);
+            const std::uint32_t record = day.records[place];
             ++counts.KRUG;
             listener.today_row(today_row_text(name_of(record), today.year - birth_year(table, record)), counts);
         }
