@@ -87,7 +87,7 @@ enum class Message {
 // The text with its "{}" filled by `values`, in order; a "{}" without a value stays empty.
 std::string message(Message id, std::initializer_list<std::string_view> values = {});
 
-// "1 byte", "2 bytes", "5 bytes": the count with the word in the form the number takes.
+// "1 bajt", "2 bajta", "5 bajtova": the count with the word in the form the number takes.
 std::string byte_count(std::uint64_t count);
 
 }  // namespace kalendici::platform
