@@ -44,11 +44,7 @@ std::uint32_t month_day_index(int month, int day) {
 bool valid_stored_date(const char* stored) {
     std::uint64_t word = 0;
     std::memcpy(&word, stored, sizeof word);
-    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-    constexpr std::uint64_t kZeros = 0x3030303030303030;
-    constexpr std::uint64_t kSixes = 0x0606060606060606;
-    // A digit is 0x30..0x39: its high half is 3, and stays 3 when 6 is added (in any byte order).
-    if ((word & kHighHalves) != kZeros || ((word + kSixes) & kHighHalves) != kZeros) return false;
+    if (!app::all_eight_digits(word)) return false;
     const int year = (stored[0] - '0') * 1000 + (stored[1] - '0') * 100 + (stored[2] - '0') * 10 + (stored[3] - '0');
     if (year == 0) return false;
     return stored[4] != '0' || stored[5] != '2' || stored[6] != '2' || stored[7] != '9' || platform::is_leap_year(year);

@@ -48,6 +48,15 @@ inline constexpr std::array<std::uint16_t, 10000> kKeysOfMonthDays = [] {
     return keys;
 }();
 
+// Whether the eight bytes of a stored date, read as one number (in either byte order), are all
+// digits: a digit is 0x30..0x39, so its high half is 3, and stays 3 when 6 is added.
+constexpr bool all_eight_digits(std::uint64_t word) {
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    constexpr std::uint64_t kSixes = 0x0606060606060606;
+    return (word & kHighHalves) == kZeros && ((word + kSixes) & kHighHalves) == kZeros;
+}
+
 inline int ordering_key_of_stored(std::string_view stored) {
     // A stored date is valid when it is all digits, its year is not 0 and its day lies in its
     // month; every valid day and month has its key whatever the year, but 29 February, whose
@@ -58,12 +67,9 @@ inline int ordering_key_of_stored(std::string_view stored) {
     std::uint64_t word = 0;
     std::memcpy(&word, stored.data(), sizeof word);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
-    constexpr std::uint64_t kZeros = 0x3030303030303030;
-    constexpr std::uint64_t kSixes = 0x0606060606060606;
-    // A digit is 0x30..0x39: its high half is 3, and stays 3 when 6 is added.
-    if ((word & kHighHalves) != kZeros || ((word + kSixes) & kHighHalves) != kZeros) return 0;
+    if (!all_eight_digits(word)) return 0;
     if ((word & 0xFFFFFFFF) == 0x30303030) return 0;
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
     const std::uint64_t digits = word - kZeros;
     const auto digit = [digits](int at) { return static_cast<std::size_t>((digits >> (8 * at)) & 0x0F); };
     return kKeysOfMonthDays[digit(4) * 1000 + digit(5) * 100 + digit(6) * 10 + digit(7)];
