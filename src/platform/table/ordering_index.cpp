@@ -55,7 +55,6 @@ void index_records(State& s, int field, DbfTable::KeyOfStored key, int key_value
     s.key = key;
     s.key_values = key_values;
     s.keys = std::move(keys);
-    s.indexed = true;
     reorder_by_keys(s);
     s.natural_order_pending = false;
 }
@@ -69,7 +68,7 @@ std::uint16_t index_key(const State& s, std::uint32_t r) {
 std::size_t position_of(const State& s, std::uint32_t r) {
     auto first = s.order.begin();
     auto last = s.order.end();
-    if (s.indexed) {
+    if (s.indexed()) {
         const std::uint32_t key = s.keys[r];
         first = std::lower_bound(first, last, key, [&](std::uint32_t a, std::uint32_t k) { return s.keys[a] < k; });
         last = std::upper_bound(first, last, key, [&](std::uint32_t k, std::uint32_t a) { return k < s.keys[a]; });
@@ -82,7 +81,7 @@ std::size_t position_of(const State& s, std::uint32_t r) {
 
 std::size_t insert_in_order(State& s, std::uint32_t r) {
     auto place = s.order.end();
-    if (s.indexed) {
+    if (s.indexed()) {
         place = std::upper_bound(s.order.begin(), s.order.end(), s.keys[r],
                                  [&](std::uint32_t k, std::uint32_t a) { return k < s.keys[a]; });
     }

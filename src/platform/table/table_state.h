@@ -37,8 +37,7 @@ struct DbfTable::State {
     std::string blank;
 
     int key_field = 0;
-    KeyOfStored key = nullptr;
-    bool indexed = false;
+    KeyOfStored key = nullptr;  // set once an index is built
     int key_values = 0;
     IndexKeys keys;            // per record, while indexed
     RecordNumbers order;       // record indices (0-based) in index order
@@ -61,6 +60,7 @@ struct DbfTable::State {
         return {record(index) + 1 + layout.offsets[f], static_cast<std::size_t>(layout.fields[f].width)};
     }
     bool at_end() const { return position >= order.size(); }
+    bool indexed() const { return key != nullptr; }
 };
 
 namespace table_engine {

@@ -152,7 +152,7 @@ int write_packed_table(int fd, std::span<const std::uint8_t> header, const State
 void pack_leaving_out(State& s, std::uint32_t left_out, const std::string& failure) {
     // One pass over the records: the runs of those kept, and their keys.
     IndexKeys keys;
-    if (s.indexed) keys.reserve(s.count());
+    if (s.indexed()) keys.reserve(s.count());
     std::vector<RecordRun> runs;
     std::uint32_t live = 0;
     for (std::uint32_t r = 0; r < s.count(); ++r) {
@@ -160,7 +160,7 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const std::string& failu
         if (runs.empty() || runs.back().last != r) runs.push_back({r, r});
         ++runs.back().last;
         ++live;
-        if (s.indexed) keys.push_back(s.keys[r]);
+        if (s.indexed()) keys.push_back(s.keys[r]);
     }
     std::vector<std::uint8_t> header = s.header;
     put_todays_date(header.data(), s.clock);
@@ -200,7 +200,7 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const std::string& failu
     s.layout.record_count = live;
     s.file_size = s.header.size() + s.records.size() + 1;
     s.keys = std::move(keys);
-    if (s.indexed) {
+    if (s.indexed()) {
         reorder_by_keys(s);
     } else {
         natural_order(s);
@@ -295,7 +295,7 @@ void DbfTable::append(std::span<const FieldValue> values) {
     s.file_size = std::max<std::uint64_t>(s.file_size, at + record.size());
     s.records.append(record.data(), s.record_length());
     const std::uint32_t r = s.layout.record_count++;
-    if (s.indexed) {
+    if (s.indexed()) {
         s.keys.push_back(index_key(s, r));
     }
     s.position = insert_in_order(s, r);
@@ -311,7 +311,7 @@ void DbfTable::replace(const FieldValue& value) {
     const std::size_t offset = 1 + s.layout.offsets[static_cast<std::size_t>(value.field)];
     const auto width = static_cast<std::size_t>(s.layout.fields[static_cast<std::size_t>(value.field)].width);
     write_in_place(s, s.record_offset(r) + offset, record.data() + offset, width, Message::changing_field);
-    if (!s.indexed) return;
+    if (!s.indexed()) return;
     const std::uint16_t key = index_key(s, r);
     if (key == s.keys[r]) return;
     s.order.erase(s.order.begin() + static_cast<std::ptrdiff_t>(s.position));
