@@ -100,16 +100,6 @@ void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size
     std::memcpy(s.records.data() + (offset - s.layout.header_length), bytes, size);
 }
 
-// A whole table into a new, empty file: header, records, end marker, flushed.
-int write_whole_table(int fd, std::span<const std::uint8_t> header, const char* records, std::size_t size) {
-    const char end_marker = static_cast<char>(dbf::kEndMarker);
-    int error = io::write_all(fd, header.data(), header.size(), 0);
-    if (error == 0) error = io::write_all(fd, records, size, header.size());
-    if (error == 0) error = io::write_all(fd, &end_marker, 1, header.size() + size);
-    if (error == 0) error = io::sync_all(fd);
-    return error;
-}
-
 // Gives the new file its name only if that is still free: an existing file is never replaced.
 int link_new_name(const std::filesystem::path& temporary, const std::filesystem::path& file) {
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -124,10 +114,10 @@ struct RecordRun {
     std::uint32_t last;
 };
 
-// Writes the header, the runs of records and the end marker into a new, empty file, and
-// flushes it. The records go straight from memory, in pieces of about 1 MB.
-int write_packed_table(int fd, std::span<const std::uint8_t> header, const State& s, std::span<const RecordRun> runs) {
-    const std::uint32_t length = s.record_length();
+// Writes the header, the runs of `records` (each `length` bytes) and the end marker into a new,
+// empty file, and flushes it. The records go straight from memory, in pieces of about 1 MB.
+int write_table(int fd, std::span<const std::uint8_t> header, const char* records, std::uint32_t length,
+                std::span<const RecordRun> runs) {
     const std::uint32_t piece = std::max<std::uint32_t>(1, (std::uint32_t{1} << 20) / length);
     std::uint64_t at = header.size();
     int error = io::write_all(fd, header.data(), header.size(), 0);
@@ -135,7 +125,7 @@ int write_packed_table(int fd, std::span<const std::uint8_t> header, const State
         for (std::uint32_t first = run.first; error == 0 && first < run.last;
              first += std::min(piece, run.last - first)) {
             const std::size_t size = std::size_t{std::min(piece, run.last - first)} * length;
-            error = io::write_all(fd, s.record(first), size, at);
+            error = io::write_all(fd, records + std::size_t{first} * length, size, at);
             at += size;
         }
     }
@@ -184,7 +174,7 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const std::string& failu
         [[maybe_unused]] const int owned = ::fchown(fd.get(), old_file.st_uid, old_file.st_gid);
         int e = 0;
         if (io::take_lock(fd.get(), io::LockKind::exclusive, e) != io::LockResult::taken) return e ? e : EAGAIN;
-        if ((e = write_packed_table(fd.get(), header, s, runs))) return e;
+        if ((e = write_table(fd.get(), header, s.record(0), s.record_length(), runs))) return e;
         if ((e = records.load(fd.get(), header.size(), std::size_t{live} * s.record_length()))) return e;
         return ::rename(temporary.c_str(), s.write_path.c_str()) == 0 ? 0 : errno;
     };
@@ -234,7 +224,8 @@ void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSp
     int error = 0;
     io::Descriptor fd = create_beside(file, 0666, temporary, error);
     if (!fd.valid()) refuse(Message::table_not_created, name, error);
-    error = write_whole_table(fd.get(), header, bytes.data(), bytes.size());
+    const RecordRun all{0, static_cast<std::uint32_t>(records.size())};
+    error = write_table(fd.get(), header, bytes.data(), layout.record_length, std::span(&all, 1));
     // Unlocked before it takes its name, so that a reader opening the new table at once is not
     // kept out; our process id in the temporary name still keeps other runs from removing it.
     fd.reset();
