@@ -40,7 +40,7 @@ enum class LockKind { shared, exclusive };
 LockResult take_lock(int fd, LockKind kind, int& error);
 
 int read_all(int fd, void* data, std::size_t size, std::uint64_t offset);
-// Writes go through the one write helper of the platform.
+// Writes go through the platform's one write function.
 using platform::write_all;
 int sync_data(int fd);
 int sync_all(int fd);
