@@ -80,7 +80,6 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
     // Under a file-size limit a write past it fails with EFBIG, and takes the same clean path as
     // a full disk, instead of the signal ending the program in the middle of a change.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::string engine_error;
     int status = 0;
     try {
         // The console is gone, and the screen given back, before a handler below runs.
@@ -91,10 +90,9 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
     } catch (const platform::InputClosed&) {
         // The terminal went away, or the window was closed: nobody is left to show anything to.
     } catch (const std::exception& error) {
-        engine_error = error.what();
+        platform::write_error_message(error.what());
         status = 1;
     }
-    if (!engine_error.empty()) platform::write_error_message(engine_error);
     return status;
 }
 
