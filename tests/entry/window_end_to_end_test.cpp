@@ -3,7 +3,9 @@
 // added by keys that xdotool types into the window, the window's pixels on the X screen
 // (`import -window root`) compared with the program's own PNG of the same screen, the table
 // read with python3-dbfread; once with SDL's GPU renderer (OpenGL, Mesa) and once with its
-// software renderer.
+// software renderer. The keyboard has the Croatian layout, as its users' desktops have: its
+// letters are on keys of their own, so xdotool types them without remapping a spare key, whose
+// mapping a program that reads the key late (a loaded machine) would find already undone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -80,6 +82,10 @@ public:
     WindowProgram(const WindowProgram&) = delete;
     WindowProgram& operator=(const WindowProgram&) = delete;
 
+    // Stops the program and lets it go on: a loaded machine leaves it waiting in the same way.
+    void stop() { ::kill(pid_, SIGSTOP); }
+    void resume() { ::kill(pid_, SIGCONT); }
+
     // The exit status once the program has ended, -1 while it runs (or after a signal).
     int exit_status() {
         if (!exited_) {
@@ -100,10 +106,11 @@ private:
 class WindowEndToEnd : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        for (const char* tool : {"Xvfb", "xdotool", "import"})
+        for (const char* tool : {"Xvfb", "setxkbmap", "xdotool", "import"})
             if (run_command(std::string("command -v ") + tool).status != 0)
-                GTEST_FAIL() << tool << " is missing: apt-get install xvfb xdotool imagemagick";
+                GTEST_FAIL() << tool << " is missing: apt-get install xvfb x11-xkb-utils xdotool imagemagick";
         server_ = new testing::XvfbServer;
+        if (!server_->display().empty()) croatian_layout_ = x("setxkbmap hr");
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -115,12 +122,15 @@ protected:
     }
 
     static testing::XvfbServer* server_;
+    static testing::CommandResult croatian_layout_;
 };
 
 testing::XvfbServer* WindowEndToEnd::server_ = nullptr;
+testing::CommandResult WindowEndToEnd::croatian_layout_;
 
 TEST_P(WindowEndToEnd, AddAPersonWithCroatianLettersAndLeave) {
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+    ASSERT_EQ(croatian_layout_.status, 0) << croatian_layout_.output;
     const testing::InScratchDirectory directory;
     WindowProgram program(server_->display(), GetParam());
 
@@ -137,15 +147,17 @@ TEST_P(WindowEndToEnd, AddAPersonWithCroatianLettersAndLeave) {
     EXPECT_EQ(people_on_disk(), std::vector<Person>{kSeed});
 
     // Add: the name with č and đ typed as text, Enter to the date, whose last digit ends the
-    // dialog.
+    // dialog. The name is typed while the program is stopped: keys it reads late are still the
+    // keys that were typed.
     ASSERT_EQ(x("xdotool windowfocus --sync " + window).status, 0);
     x("xdotool key d");
+    program.stop();
     x("xdotool type --delay 50 'Đurđica Čačić'");
+    program.resume();
     x("xdotool key Return");
     x("xdotool type --delay 50 150890");
-    ASSERT_TRUE(eventually([] {
-        return people_on_disk() == std::vector<Person>{kSeed, kDurdica};
-    })) << "the person never reached the table";
+    if (!eventually([] { return people_on_disk() == std::vector<Person>{kSeed, kDurdica}; }))
+        FAIL() << "the person never reached the table, which holds " << ::testing::PrintToString(people_on_disk());
 
     // The window shows, pixel for pixel, the screen the program last waited on.
     int differing = -1;

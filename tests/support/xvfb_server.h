@@ -1,5 +1,6 @@
 // An X server of the test's own: Xvfb on a display number it picks itself (-displayfd), with
-// one 1024x768 screen of 24-bit colour and no window manager; stopped with the object.
+// one 1024x768 screen of 24-bit colour and no window manager; stopped with the object. It never
+// resets, so that what a short-lived client sets (the keyboard layout) stays set.
 #pragma once
 
 #include <fcntl.h>
@@ -24,8 +25,8 @@ public:
             ::dup2(null_device, STDOUT_FILENO);
             ::dup2(null_device, STDERR_FILENO);
             const std::string fd = std::to_string(announced[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(announced[1]);
