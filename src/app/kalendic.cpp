@@ -1,6 +1,5 @@
 #include "app/kalendic.h"
 
-#include <csignal>
 #include <string>
 
 #include "app/birthdays/birthday_table.h"
@@ -8,7 +7,7 @@
 #include "entry/entry_mode.h"
 #include "help/help.h"
 #include "platform/base/messages.h"
-#include "platform/base/standard_descriptors.h"
+#include "platform/base/process_start.h"
 #include "platform/console/input_closed.h"
 #include "platform/console/video_kit.h"
 #include "platform/pixel/png_snapshots.h"
@@ -74,12 +73,7 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
 }
 
 int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys) {
-    platform::open_closed_standard_descriptors();
-    // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
-    std::signal(SIGINT, SIG_IGN);
-    // Under a file-size limit a write past it fails with EFBIG, and takes the same clean path as
-    // a full disk, instead of the signal ending the program in the middle of a change.
-    std::signal(SIGXFSZ, SIG_IGN);
+    platform::prepare_process();
     int status = 0;
     try {
         // The console is gone, and the screen given back, before a handler below runs.
