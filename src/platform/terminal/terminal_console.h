@@ -16,6 +16,9 @@ namespace kalendici::platform {
 
 // How long the bytes after an Esc may take to tell a sequence from a lone Esc.
 inline constexpr std::chrono::milliseconds kEscapeTimeout{25};
+// The terminal is standard input and output.
+inline constexpr int kTerminalInput = 0;
+inline constexpr int kTerminalOutput = 1;
 
 class TerminalConsole : public Console {
 public:
@@ -39,6 +42,12 @@ private:
     void draw(const ScreenModel& screen);
     // A resize or a continue after a stop asked for the whole screen again.
     void redraw_if_requested();
+    // read_input and sleep_until wait on the terminal in the system's own way, each in a file
+    // of its own for POSIX and for Windows. Before a read: the screen is taken at the first
+    // one, unless the wait `until` is over already (false).
+    bool ready_for_input(std::optional<Clock::time_point> until);
+    // When a wait for keys ends: at `until`, or sooner when an unfinished sequence gives up.
+    std::optional<Clock::time_point> input_wake(std::optional<Clock::time_point> until) const;
 
     TerminalSession session_;
     TerminalRenderer renderer_;
