@@ -1,8 +1,6 @@
 #include "platform/pixel/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <system_error>
 
 #include "platform/base/messages.h"
+#include "platform/pixel/picture_files.h"
 
 namespace kalendici::platform {
 
@@ -17,24 +16,11 @@ namespace {
 
 std::string errno_text() { return std::generic_category().message(errno); }
 
-// Beside the target so that the rename stays within one file system; the process id keeps
-// two programs writing the same picture apart.
-std::filesystem::path temporary_beside(const std::filesystem::path& file) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    return temporary;
-}
-
 // Writes the PNG to `temporary`; answers an empty text on success, else the cause.
 std::string write_temporary(const std::filesystem::path& temporary, const RgbaImage& image) {
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) return errno_text();
-    std::FILE* output = ::fdopen(descriptor, "wb");
-    if (!output) {
-        const std::string cause = errno_text();
-        ::close(descriptor);
-        return cause;
-    }
+    std::string cause;
+    std::FILE* output = create_picture_file(temporary, cause);
+    if (!output) return cause;
 
     png_image header{};
     header.version = PNG_IMAGE_VERSION;
@@ -43,7 +29,7 @@ std::string write_temporary(const std::filesystem::path& temporary, const RgbaIm
     header.format = PNG_FORMAT_RGBA;
     header.flags = PNG_IMAGE_FLAG_FAST;
     const bool encoded = png_image_write_to_stdio(&header, output, 0, image.pixels.data(), 0, nullptr) != 0;
-    std::string cause = encoded ? std::string{} : std::string(header.message);
+    if (!encoded) cause = header.message;
     png_image_free(&header);
 
     if (std::fflush(output) != 0 && cause.empty()) cause = errno_text();
@@ -60,9 +46,10 @@ void write_png(const std::filesystem::path& file, const RgbaImage& image) {
 
     const std::filesystem::path temporary = temporary_beside(file);
     std::string cause = write_temporary(temporary, image);
-    if (cause.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) cause = errno_text();
+    if (cause.empty()) cause = replace_picture_file(temporary, file);
     if (!cause.empty()) {
-        std::remove(temporary.c_str());
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
         throw PngWriteError(message(Message::png_not_written, {file.string(), cause}));
     }
 }

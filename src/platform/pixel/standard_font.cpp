@@ -1,7 +1,5 @@
 #include "platform/pixel/standard_font.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/console/cp437.h"
+#include "platform/pixel/font_files.h"
 #include "platform/pixel/font_formats.h"
 
 namespace kalendici::platform {
@@ -25,7 +24,7 @@ struct GzFileCloser {
 
 // The file's bytes, inflated when it is gzip-compressed (zlib reads plain files unchanged).
 std::vector<std::uint8_t> read_font_bytes(const std::filesystem::path& file) {
-    const std::unique_ptr<gzFile_s, GzFileCloser> input(gzopen(file.c_str(), "rb"));
+    const std::unique_ptr<gzFile_s, GzFileCloser> input(open_font_file(file));
     if (!input) throw FontError(file.string() + ": cannot open: " + std::generic_category().message(errno));
     std::vector<std::uint8_t> bytes;
     constexpr unsigned kChunk = 64 * 1024;
@@ -72,16 +71,6 @@ StandardFont read_standard_font(const std::filesystem::path& file) {
     } catch (const FontError& error) {
         throw FontError(file.string() + ": " + error.what());
     }
-}
-
-std::span<const std::filesystem::path> standard_font_candidates() {
-    static const std::filesystem::path kCandidates[] = {
-        "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
-        "/usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz",
-        "/usr/share/unifont/unifont.hex",
-        "/usr/share/unifont/unifont.hex.gz",
-    };
-    return kCandidates;
 }
 
 std::optional<StandardFont> find_standard_font(std::span<const std::filesystem::path> candidates) {

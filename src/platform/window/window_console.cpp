@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -23,10 +21,6 @@ namespace kalendici::platform {
 namespace {
 
 constexpr const char* kTitle = "Kalendici";
-constexpr std::array<std::pair<const char*, const char*>, 2> kDisplayVariables{{
-    {"DISPLAY", "x11"},
-    {"WAYLAND_DISPLAY", "wayland"},
-}};
 // How often a pause looks at the window, to repaint it or to notice that it was closed.
 constexpr std::chrono::milliseconds kPauseSlice{10};
 
@@ -40,17 +34,6 @@ bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& even
 }
 
 }  // namespace
-
-std::string desktop_video_drivers() {
-    std::string drivers;
-    for (const auto& [variable, driver] : kDisplayVariables) {
-        const char* display = std::getenv(variable);
-        if (display == nullptr || *display == '\0') continue;
-        if (!drivers.empty()) drivers += ',';
-        drivers += driver;
-    }
-    return drivers;
-}
 
 WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
     if (video_drivers.empty()) throw WindowError(message(Message::window_without_display));
