@@ -1,0 +1,34 @@
+#!/bin/sh
+# Cross-builds the Windows build with its tests (scripts/build-windows.sh, in build/windows/test)
+# and runs them through CTest under Wine, in a Wine prefix of that build folder's own, made
+# once (wineboot); no display is needed. Prints how long each stage took.
+set -eu
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+. "$source_dir/scripts/require-packages.sh"
+require_packages wine wine64
+build_dir="$source_dir/build/windows/test"
+jobs=8
+
+started=$(date +%s)
+KALENDICI_WINDOWS_BUILD="$build_dir" sh "$source_dir/scripts/build-windows.sh" -DKALENDICI_TESTS=ON
+built=$(date +%s)
+echo "test-windows: built in $((built - started)) s" >&2
+
+export WINEPREFIX="$build_dir/wine" WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+fi
+booted=$(date +%s)
+echo "test-windows: Wine prefix ready in $((booted - built)) s" >&2
+
+# One Wine server for the whole run, not one started and stopped by each test; and Wine's own
+# services started now, with nothing of CTest's open, since they hold every stream they are
+# started with open until the server ends (CTest would wait for the test's output to end).
+wineserver -p
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+status=0
+ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" || status=$?
+wineserver -k || true
+echo "test-windows: tests ran in $(($(date +%s) - booted)) s" >&2
+exit "$status"
