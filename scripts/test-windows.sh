@@ -22,9 +22,12 @@ fi
 booted=$(date +%s)
 echo "test-windows: Wine prefix ready in $((booted - built)) s" >&2
 
-# One Wine server for the whole run, not one started and stopped by each test; and Wine's own
-# services started now, with nothing of CTest's open, since they hold every stream they are
-# started with open until the server ends (CTest would wait for the test's output to end).
+# One Wine server for the whole run, not one started and stopped by each test (a server of this
+# prefix still running from an earlier command would end in the middle of the run: it goes
+# first); and Wine's own services started now, with nothing of CTest's open, since they hold
+# every stream they are started with open until the server ends (CTest would wait for the
+# test's output to end).
+wineserver -k 2>/dev/null || true
 wineserver -p
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 status=0

@@ -6,6 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
@@ -34,7 +35,7 @@ struct SessionState {
     DWORD found_input_modes = 0;
     DWORD found_output_modes = 0;
     UINT found_output_code_page = 0;
-    bool entered = false;
+    std::atomic<bool> entered = false;
     TerminalSize drawn_size{};
     std::recursive_mutex switching;
 };
