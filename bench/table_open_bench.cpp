@@ -11,13 +11,13 @@
 #include <random>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/base/julian_day.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kalendici::app::BirthdayTable;
+using kalendici::birthdays::BirthdayTable;
 using kalendici::platform::DbfTable;
 using kalendici::platform::FieldSpec;
 

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
 #include "app/parameter.h"
+#include "birthdays/birthday_table.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
 #include "platform/base/messages.h"
@@ -50,7 +50,7 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
     // The first run makes the table, whatever the parameter.
     switch (choice.mode) {
         case Mode::entry:
-            ensure_table();
+            birthdays::ensure_table();
             if (!on_terminal) {
                 platform::write_error_message(platform::message(platform::Message::entry_needs_terminal));
                 return 2;
@@ -60,13 +60,13 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
         case Mode::help:
             // The help needs no table: one that cannot be made does not keep it back.
             try {
-                ensure_table();
+                birthdays::ensure_table();
             } catch (const std::exception&) {
             }
             help::HELP(console);
             break;
         case Mode::reminder:
-            ensure_table();
+            birthdays::ensure_table();
             reminder::show_reminder(console, choice.BRDANA);
             break;
     }

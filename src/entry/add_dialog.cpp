@@ -3,7 +3,7 @@
 // with the name brought to its standard capitalisation.
 #include <string>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 #include "entry/dialog_parts.h"
 #include "entry/dialogs.h"
 #include "entry/field_editor.h"
@@ -65,7 +65,7 @@ void show_message(platform::Console& console, std::string_view message) {
 }
 
 // True when a stored name equals the typed one, both trimmed and upper-cased.
-bool name_in_table(app::BirthdayTable& table, std::string_view typed) {
+bool name_in_table(birthdays::BirthdayTable& table, std::string_view typed) {
     const std::string wanted = toolkit::CROUPPER(typed);
     return table.locate_name([&](std::string_view name) { return toolkit::croupper_equals(name, wanted); });
 }
@@ -117,8 +117,8 @@ void DOD(EntryState& state) {
         // put the date on or before today.
         const platform::LocalTime now = console.local_time();
         const std::int32_t birth_date =
-            app::CTOD(DATUM_, app::DateFormat::day_month_year,
-                      app::TwoDigitYears{platform::julian_day(now.year, now.month, now.day)});
+            birthdays::CTOD(DATUM_, birthdays::DateFormat::day_month_year,
+                            birthdays::TwoDigitYears{platform::julian_day(now.year, now.month, now.day)});
         if (birth_date == 0) {
             show_message(console, kInvalidDate);
             state.TB.GOTOP();

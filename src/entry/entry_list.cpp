@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 
 namespace kalendici::entry {
 
@@ -11,13 +11,13 @@ namespace {
 constexpr std::uint8_t kHeadingSeparator = 0xC4;
 constexpr std::string_view kListColours = "N/W,N/RG";
 // The entry mode shows and reads dates as "dd.mm.yy".
-constexpr app::DateFormat kDateFormat = app::DateFormat::day_month_year;
+constexpr birthdays::DateFormat kDateFormat = birthdays::DateFormat::day_month_year;
 
 }  // namespace
 
-void set_up_list(Browse& TB, app::BirthdayTable& table) {
+void set_up_list(Browse& TB, birthdays::BirthdayTable& table) {
     TB.ADDCOLUMN("Ime", [&table] { return std::string(table.name()); });
-    TB.ADDCOLUMN("Datum", [&table] { return app::DTOC(table.birth_date(), kDateFormat); });
+    TB.ADDCOLUMN("Datum", [&table] { return birthdays::DTOC(table.birth_date(), kDateFormat); });
     TB.HEADSEP(kHeadingSeparator);
     TB.FREEZE(1);
     TB.REFRESHALL();

@@ -1,7 +1,7 @@
 // The list of the entry screen: where it stands and how its browse is set up.
 #pragma once
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "entry/browse.h"
 
 namespace kalendici::entry {
@@ -14,6 +14,6 @@ inline constexpr int kListRight = 64;
 
 // Configures a browse made for the list region over `table`, in the order UNOS does it: the
 // columns "Ime" and "Datum", the heading separator, one frozen column, REFRESHALL, the colours.
-void set_up_list(Browse& TB, app::BirthdayTable& table);
+void set_up_list(Browse& TB, birthdays::BirthdayTable& table);
 
 }  // namespace kalendici::entry

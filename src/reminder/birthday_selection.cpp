@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/birthday_window.h"
+#include "birthdays/dates.h"
 #include "platform/base/julian_day.h"
-#include "reminder/birthday_window.h"
 #include "toolkit/croatian_text.h"
 
 namespace kalendici::reminder {
@@ -20,7 +20,7 @@ constexpr double kLongestWindow = 400;
 
 // The year of a record's stored birth date "YYYYMMDD"; only records with valid dates are
 // in the window.
-int birth_year(const app::BirthdayTable& table, std::uint32_t record) {
+int birth_year(const birthdays::BirthdayTable& table, std::uint32_t record) {
     const std::string_view digits = table.table().bytes(record, table.date_field());
     int year = 0;
     for (const char digit : digits.substr(0, 4)) year = year * 10 + (digit - '0');
@@ -38,19 +38,21 @@ std::string today_row_text(std::string_view stored_name, int age) {
 std::string upcoming_row_text(const platform::CivilDate& birthday, std::string_view stored_name, int age) {
     // "dd.mm.": the first six characters of the birthday's date text.
     const std::int32_t day = platform::julian_day(birthday.year, birthday.month, birthday.day);
-    return app::DTOC(day, app::DateFormat::day_month_year).substr(0, 6) + "  " + today_row_text(stored_name, age);
+    return birthdays::DTOC(day, birthdays::DateFormat::day_month_year).substr(0, 6) + "  " +
+           today_row_text(stored_name, age);
 }
 
 }  // namespace
 
-void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
+void select_birthdays(birthdays::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
                       SelectionListener& listener) {
     SelectionCounts counts;
     const int whole_days = static_cast<int>(std::trunc(std::clamp(BRDANA, 0.0, kLongestWindow)));
-    const std::vector<WindowDay> window = birthdays_in_window(table, {today.year, today.month, today.day}, whole_days);
+    const std::vector<birthdays::WindowDay> window =
+        birthdays::birthdays_in_window(table, {today.year, today.month, today.day}, whole_days);
     const auto name_of = [&](std::uint32_t record) { return table.table().bytes(record, table.name_field()); };
 
-    for (const WindowDay& day : window)
+    for (const birthdays::WindowDay& day : window)
         if (day.days_after_today == 0) counts.BRROD += static_cast<int>(day.records.size());
     listener.today_counted(counts);
 
@@ -63,7 +65,7 @@ void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& toda
         __builtin_prefetch(first_byte);
         __builtin_prefetch(first_byte + area.record_length - 1);
     };
-    for (const WindowDay& day : window) {
+    for (const birthdays::WindowDay& day : window) {
         if (day.days_after_today != 0) continue;
         for (std::size_t place = 0; place < day.records.size(); ++place) {
             if (place + kReadAhead < day.records.size()) read_ahead(day.records[place + kReadAhead]);
@@ -79,7 +81,7 @@ void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& toda
     listener.today_list_ended(counts);
 
     counts.KRUG1 = counts.KRUG;
-    for (const WindowDay& day : window) {
+    for (const birthdays::WindowDay& day : window) {
         if (day.days_after_today == 0) continue;
         for (const std::uint32_t record : day.records) {
             ++counts.KRUG1;

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/console/console.h"
 
 namespace kalendici::reminder {
@@ -39,7 +39,7 @@ public:
 
 // Walks the ordered table for `today`: today's birthdays, then those of the BRDANA - 1 days
 // after it (the fraction of BRDANA cut off).
-void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
+void select_birthdays(birthdays::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
                       SelectionListener& listener);
 
 }  // namespace kalendici::reminder

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/pty_session.h"
@@ -49,7 +49,7 @@ TEST(DamagedTables, AreRefusedAndLeftAsTheyWere) {
         fs::copy_file(fs::path("corpus") / (c.name + ".dbf"), place / "Kalendic.dbf");
         const std::string before = read_bytes(place / "Kalendic.dbf");
         try {
-            BirthdayTable::open_and_order(place);
+            birthdays::BirthdayTable::open_and_order(place);
             ADD_FAILURE() << "opened";
         } catch (const platform::TableError& e) {
             const std::string message = e.what();

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/pty_session.h"
@@ -35,7 +35,7 @@ bool locked_by_someone(const fs::path& file) {
 
 TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     const fs::path place = directory.path();
     const std::string before = read_bytes("Kalendic.dbf");
 
@@ -62,7 +62,7 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     ASSERT_TRUE(holder.wait_end());
     EXPECT_FALSE(locked_by_someone("Kalendic.dbf"));
     EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
-    EXPECT_NO_THROW(BirthdayTable::open_and_order());
+    EXPECT_NO_THROW(birthdays::BirthdayTable::open_and_order());
 }
 
 // Adds a person in the entry mode as a user types it.
@@ -76,7 +76,7 @@ void type_an_add(platform::PtySession& session) {
 TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
     if (!kalendici::testing::python_has("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
     ASSERT_TRUE(entry.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << entry.output();
     // python3-dbf takes no lock, and appends while the entry mode holds the table.
@@ -97,7 +97,7 @@ TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
 
 TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     const std::string before = read_bytes("Kalendic.dbf");
     const std::string limit = "--fsize=" + std::to_string(before.size() + 10);
     platform::PtySession entry("/usr/bin/prlimit", {limit, KALENDICI_PROGRAM, "/U"});
@@ -115,7 +115,7 @@ TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
 
 TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     const std::string place = directory.path().string();
     // Two reminders at once, many times over: neither keeps the other out.
     const auto pairs = run_command("cd " + place +

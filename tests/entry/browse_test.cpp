@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "entry/entry_mode_fixture.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
@@ -20,7 +20,7 @@ protected:
     void open(int people) {
         write_people(people);
         toolkit::SETBLINK(console, false);
-        table.emplace(app::BirthdayTable::open_and_order());
+        table.emplace(birthdays::BirthdayTable::open_and_order());
         TB.emplace(console, table->table(), kListTop, kListLeft, kListBottom, kListRight);
         set_up_list(*TB, *table);
     }
@@ -38,7 +38,7 @@ protected:
         return index;
     }
 
-    std::optional<app::BirthdayTable> table;
+    std::optional<birthdays::BirthdayTable> table;
     std::optional<Browse> TB;
 };
 

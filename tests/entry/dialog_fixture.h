@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
-#include "app/birthdays/dates.h"
+#include "birthdays/birthday_table.h"
+#include "birthdays/dates.h"
 #include "entry/browse.h"
 #include "entry/entry_mode_fixture.h"
 #include "entry/entry_state.h"
@@ -55,10 +55,11 @@ protected:
         testing::write_birthday_table(records);
         toolkit::SETBLINK(console, false);
         console.set_local_time({2026, 4, 15, 3, 10, 0, 0});
-        table.emplace(app::BirthdayTable::open_and_order());
+        table.emplace(birthdays::BirthdayTable::open_and_order());
         TB.emplace(console, table->table(), 5, 17, 18, 64);
         TB->ADDCOLUMN("Ime", [this] { return std::string(table->name()); });
-        TB->ADDCOLUMN("Datum", [this] { return app::DTOC(table->birth_date(), app::DateFormat::day_month_year); });
+        TB->ADDCOLUMN("Datum",
+                      [this] { return birthdays::DTOC(table->birth_date(), birthdays::DateFormat::day_month_year); });
         TB->HEADSEP(0xC4);
         TB->FREEZE(1);
         TB->REFRESHALL();
@@ -121,7 +122,7 @@ protected:
 
     testing::InScratchDirectory directory;
     platform::HeadlessConsole console;
-    std::optional<app::BirthdayTable> table;
+    std::optional<birthdays::BirthdayTable> table;
     std::optional<Browse> TB;
     std::optional<EntryState> state;
 };

@@ -16,12 +16,14 @@ BELOW = {
     "platform/pixel": {"platform/console", "platform/base"},
     "platform/window": {"platform/pixel", "platform/console", "platform/base"},
     "toolkit": {"platform/console", "platform/base"},
-    "app/birthdays": {"platform/table", "platform/base"},
+    "birthdays": {"platform/table", "platform/base"},
+    # The companion program: no screens, the table only through the birthdays layer.
+    "companion": {"birthdays", "platform/base"},
 }
-MODE_BELOW = {"toolkit", "app/birthdays", "platform/table", "platform/console", "platform/base"}
+MODE_BELOW = {"toolkit", "birthdays", "platform/table", "platform/console", "platform/base"}
 for mode in ("reminder", "entry", "help"):
     BELOW[mode] = MODE_BELOW
-BELOW["app"] = set(BELOW) - {"app"}
+BELOW["app"] = set(BELOW) - {"app", "companion"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

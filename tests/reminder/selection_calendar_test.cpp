@@ -30,11 +30,11 @@ struct Rows {
 
 std::int32_t julian(const platform::LocalTime& time) { return platform::julian_day(time.year, time.month, time.day); }
 
-std::string today_row(const app::BirthdayTable& table, int age) {
+std::string today_row(const birthdays::BirthdayTable& table, int age) {
     return std::string(toolkit::trim_blanks(table.name())) + " (" + std::to_string(age) + ")";
 }
 
-std::string upcoming_row(const app::BirthdayTable& table, int day, int month, int age) {
+std::string upcoming_row(const birthdays::BirthdayTable& table, int day, int month, int age) {
     char date[8];
     std::snprintf(date, sizeof date, "%02d.%02d.", day, month);
     return std::string(date) + "  " + today_row(table, age);
@@ -47,7 +47,7 @@ void end_lists(Rows& rows) {
 
 // The walk that counted days and months in 1998: 29 February has no day there, neither as a
 // birthday nor as today.
-Rows walked_in_1998(app::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
+Rows walked_in_1998(birthdays::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
     constexpr int kReferenceYear = 1998;
     const auto in_1998 = [](int month, int day) {
         return month == 2 && day == 29 ? 0 : platform::julian_day(kReferenceYear, month, day);
@@ -79,7 +79,7 @@ bool birthday_on(const CivilDate& birth, const CivilDate& date) {
 }
 
 // The walk on the real calendar: each of the window's days asked of every record.
-Rows walked_on_the_calendar(app::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
+Rows walked_on_the_calendar(birthdays::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
     Rows rows;
     for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
         if (table.birth_date() == 0) continue;
@@ -97,7 +97,7 @@ Rows walked_on_the_calendar(app::BirthdayTable& table, const platform::LocalTime
     return rows;
 }
 
-Rows selected(app::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
+Rows selected(birthdays::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
     testing::RecordingListener listener;
     select_birthdays(table, today, whole_days, listener);
     EXPECT_TRUE(listener.finished());
@@ -139,7 +139,7 @@ void write_random_people() {
     for (const int year : {1960, 1988, 2000, 2016})
         people.push_back({"Prijestupna " + std::to_string(year), born(year, 2, 29)});
     testing::write_birthday_table(people);
-    platform::DbfTable table = platform::DbfTable::open(std::string(app::kTableFileName));
+    platform::DbfTable table = platform::DbfTable::open(std::string(birthdays::kTableFileName));
     const std::array<platform::FieldValue, 2> not_a_date = {
         {{0, std::string("Nije datum")}, {1, std::string("19010229")}}};
     table.append(not_a_date);
@@ -152,7 +152,7 @@ void write_random_people() {
 TEST(SelectionCalendar, EveryDayOfALeapAndACommonYearIsTheWalkOnTheRealCalendar) {
     testing::InScratchDirectory directory;
     write_random_people();
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_and_order();
     for (const int year : {2024, 2023})
         for (const int whole_days : {3, 7, 28})
             for (const platform::LocalTime& today : days_of(year)) {
@@ -173,7 +173,7 @@ TEST(SelectionCalendar, OnlyTheDaysBeforeTheEndOfFebruaryChangeWithABirthdayOnEv
     for (const platform::LocalTime& day : days_of(1996))
         people.push_back({"Rodjen " + text_of(day), born(day.year, day.month, day.day)});
     testing::write_birthday_table(people);
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_and_order();
     for (const int whole_days : {3, 7, 28}) {
         std::vector<std::string> changed;
         std::vector<std::string> expected;

@@ -1,11 +1,11 @@
-#include "reminder/birthday_window.h"
+#include "birthdays/birthday_window.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-namespace kalendici::reminder {
+namespace kalendici::birthdays {
 
 namespace {
 
@@ -44,7 +44,7 @@ std::uint32_t month_day_index(int month, int day) {
 bool valid_stored_date(const char* stored) {
     std::uint64_t word = 0;
     std::memcpy(&word, stored, sizeof word);
-    if (!app::all_eight_digits(word)) return false;
+    if (!all_eight_digits(word)) return false;
     const int year = (stored[0] - '0') * 1000 + (stored[1] - '0') * 100 + (stored[2] - '0') * 10 + (stored[3] - '0');
     if (year == 0) return false;
     return stored[4] != '0' || stored[5] != '2' || stored[6] != '2' || stored[7] != '9' || platform::is_leap_year(year);
@@ -52,7 +52,7 @@ bool valid_stored_date(const char* stored) {
 
 }  // namespace
 
-std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, const CivilDate& today, int whole_days) {
+std::vector<WindowDay> birthdays_in_window(const BirthdayTable& table, const CivilDate& today, int whole_days) {
     // Every day and month of a leap year whose next birthday lies in the window.
     constexpr int kLeapYear = 2000;
     const std::int32_t today_number = julian(today);
@@ -73,7 +73,7 @@ std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, cons
             if (day_number(next) < today_number) next = birthday_in(today.year + 1, month, day);
             const int after = static_cast<int>(day_number(next) - today_number);
             if (after != 0 && after >= whole_days) continue;
-            days.push_back({month, day, app::ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
+            days.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
         }
     }
     std::stable_sort(days.begin(), days.end(), [](const WindowDay& a, const WindowDay& b) { return a.key < b.key; });
@@ -100,4 +100,4 @@ std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, cons
     return days;
 }
 
-}  // namespace kalendici::reminder
+}  // namespace kalendici::birthdays

@@ -13,7 +13,7 @@
 #include "platform/base/julian_day.h"
 #include "platform/table/dbf_table.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 
 inline constexpr std::string_view kTableFileName = "Kalendic.dbf";
 inline constexpr int kNameWidth = 36;
@@ -140,4 +140,4 @@ bool BirthdayTable::locate_name(Matches&& matches) {
     return found != 0;
 }
 
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

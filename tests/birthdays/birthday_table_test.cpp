@@ -1,4 +1,4 @@
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 #include "platform/base/julian_day.h"
 #include "platform/table/dbf_layout.h"
 #include "support/child_process.h"
@@ -21,7 +21,7 @@
 #include "support/table_files.h"
 #include "toolkit/croatian_text.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 namespace fs = std::filesystem;
@@ -198,9 +198,9 @@ TEST(People, AddAndDeleteReachTheFile) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 // The index reads its keys from the stored bytes; they must be the keys of the dates those
@@ -311,4 +311,4 @@ TEST(FirstRun, TwoRunsAtOnceBothSucceedWithOneSeededTable) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
-#include "app/birthdays/dates.h"
+#include "birthdays/birthday_table.h"
+#include "birthdays/dates.h"
 #include "platform/base/julian_day.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/table_files.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +70,7 @@ const Peer kPeers[] = {
 bool installed(const Peer& peer) { return run_command(system_python() + " -c \"" + peer.probe + "\"").status == 0; }
 
 std::string peer_tables(const std::string& arguments) {
-    return system_python() + " " KALENDICI_SOURCE_DIR "/tests/app/peer_tables.py " + arguments;
+    return system_python() + " " KALENDICI_SOURCE_DIR "/tests/birthdays/peer_tables.py " + arguments;
 }
 
 People lines(const std::string& text) {
@@ -215,4 +215,4 @@ TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

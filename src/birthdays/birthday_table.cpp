@@ -1,4 +1,4 @@
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 
 #include <array>
 #include <bit>
@@ -7,12 +7,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/julian_day.h"
 #include "platform/base/messages.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 
 using platform::DbfTable;
 using platform::FieldSpec;
@@ -126,4 +126,4 @@ void BirthdayTable::add(std::string_view name, std::int32_t birth_date) {
 
 void BirthdayTable::delete_current() { table_.remove_current(); }
 
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/base/julian_day.h"
 
-namespace kalendici::reminder {
+namespace kalendici::birthdays {
 
 // The people born on one day and month whose birthday falls in the window.
 struct WindowDay {
@@ -26,7 +26,7 @@ struct WindowDay {
 // birthdays are on the days of days_after_today 0.
 // The next birthday of someone born on 29 February falls on 28 February in a year without
 // 29 February. Records marked deleted and empty or invalid birth dates are left out.
-std::vector<WindowDay> birthdays_in_window(const app::BirthdayTable& table, const platform::CivilDate& today,
+std::vector<WindowDay> birthdays_in_window(const BirthdayTable& table, const platform::CivilDate& today,
                                            int whole_days);
 
-}  // namespace kalendici::reminder
+}  // namespace kalendici::birthdays

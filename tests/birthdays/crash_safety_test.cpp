@@ -18,13 +18,13 @@
 #include <string>
 #include <thread>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/base/julian_day.h"
 #include "support/child_process.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,7 +137,7 @@ std::array<std::string, kPeers.size()> peer_views() {
     std::array<FILE*, kPeers.size()> pipes{};
     for (std::size_t i = 0; i < kPeers.size(); ++i) {
         const std::string command = kalendici::testing::system_python() +
-                                    " " KALENDICI_SOURCE_DIR "/tests/app/peer_tables.py read " + kPeers[i] +
+                                    " " KALENDICI_SOURCE_DIR "/tests/birthdays/peer_tables.py read " + kPeers[i] +
                                     " Kalendic.dbf 2>&1";
         pipes[i] = ::popen(command.c_str(), "r");
     }
@@ -251,4 +251,4 @@ TEST(CrashSafety, AFullDiskStopsTheWriterAndKeepsEveryPerson) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays
