@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "birthdays/person.h"
 #include "platform/base/julian_day.h"
 #include "platform/table/dbf_table.h"
 
 namespace kalendici::birthdays {
 
 inline constexpr std::string_view kTableFileName = "Kalendic.dbf";
-inline constexpr int kNameWidth = 36;
 
 // The file of the table in `directory`, its name matched without regard to case; the name
 // Kalendic.dbf there when no such file exists.

@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace kalendici::birthdays {
 
@@ -22,8 +25,9 @@ std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.ye
 // The window's days by stored month and day: the low halves of the four digits "MMDD" make a
 // 16-bit number (any four bytes make one), and the entry there is the place of that day in the
 // window's list, or kOutside.
-constexpr std::uint8_t kOutside = 0xFF;
-using WindowPlaces = std::array<std::uint8_t, 1 << 16>;
+// A window of a year or more holds all 366 days and months: a place takes more than a byte.
+constexpr std::uint16_t kOutside = 0xFFFF;
+using WindowPlaces = std::array<std::uint16_t, 1 << 16>;
 
 // The low halves of the four bytes "MMDD" (the first in the lowest byte) in one number: the
 // month's where the bytes had them, the day's moved into the gaps between them.
@@ -52,7 +56,7 @@ bool valid_stored_date(const char* stored) {
 
 }  // namespace
 
-std::vector<WindowDay> birthdays_in_window(const BirthdayTable& table, const CivilDate& today, int whole_days) {
+BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& today, int whole_days) : table_(table) {
     // Every day and month of a leap year whose next birthday lies in the window.
     constexpr int kLeapYear = 2000;
     const std::int32_t today_number = julian(today);
@@ -66,22 +70,25 @@ std::vector<WindowDay> birthdays_in_window(const BirthdayTable& table, const Civ
         return first_of_month[static_cast<std::size_t>(date.year - today.year)][static_cast<std::size_t>(date.month)] +
                date.day - 1;
     };
-    std::vector<WindowDay> days;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= platform::days_in_month(kLeapYear, month); ++day) {
             CivilDate next = birthday_in(today.year, month, day);
             if (day_number(next) < today_number) next = birthday_in(today.year + 1, month, day);
             const int after = static_cast<int>(day_number(next) - today_number);
             if (after != 0 && after >= whole_days) continue;
-            days.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
+            days_.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
         }
     }
-    std::stable_sort(days.begin(), days.end(), [](const WindowDay& a, const WindowDay& b) { return a.key < b.key; });
+    // Today's days first, then the others, each by key: reading their records one day after the
+    // other meets the people in the reminder's order.
+    std::stable_sort(days_.begin(), days_.end(), [](const Day& a, const Day& b) {
+        return std::pair(a.days_from_today != 0, a.key) < std::pair(b.days_from_today != 0, b.key);
+    });
 
     WindowPlaces places;
     places.fill(kOutside);
-    for (std::size_t place = 0; place < days.size(); ++place)
-        places[month_day_index(days[place].month, days[place].day)] = static_cast<std::uint8_t>(place);
+    for (std::size_t place = 0; place < days_.size(); ++place)
+        places[month_day_index(days_[place].month, days_[place].day)] = static_cast<std::uint16_t>(place);
 
     // The one pass: a record is looked at further only when its day and month are in the window.
     const platform::DbfTable::RecordArea area = table.table().records();
@@ -92,12 +99,51 @@ std::vector<WindowDay> birthdays_in_window(const BirthdayTable& table, const Civ
         std::uint32_t month_day = 0;
         std::memcpy(&month_day, stored + 4, sizeof month_day);
         if constexpr (std::endian::native == std::endian::big) month_day = __builtin_bswap32(month_day);
-        const std::uint8_t place = places[month_day_index(month_day)];
+        const std::uint16_t place = places[month_day_index(month_day)];
         if (place == kOutside) continue;
         if (platform::DbfTable::RecordArea::is_deleted(record) || !valid_stored_date(stored)) continue;
-        days[place].records.push_back(number);
+        days_[place].records.push_back(number);
     }
-    return days;
+
+    std::size_t people = 0;
+    for (const Day& day : days_) {
+        people += day.records.size();
+        ends_.push_back(people);
+        if (day.days_from_today == 0) today_count_ = people;
+    }
+}
+
+const BirthdayWindow::Day& BirthdayWindow::day_of(std::size_t place, std::uint32_t& record) const {
+    const auto end = std::upper_bound(ends_.begin(), ends_.end(), place);
+    const auto day = static_cast<std::size_t>(end - ends_.begin());
+    const std::size_t first = day == 0 ? 0 : ends_[day - 1];
+    record = days_[day].records[place - first];
+    return days_[day];
+}
+
+Birthday BirthdayWindow::operator[](std::size_t place) const {
+    // The people lie far apart in a table that may be far larger than the cache: the one some
+    // places on is asked for before this one is read, so that the reads of a walk overlap.
+    constexpr std::size_t kReadAhead = 16;
+    const platform::DbfTable::RecordArea area = table_.table().records();
+    if (place + kReadAhead < size()) {
+        std::uint32_t ahead = 0;
+        day_of(place + kReadAhead, ahead);
+        const char* const first_byte = area.first + std::size_t{ahead - 1} * area.record_length;
+        __builtin_prefetch(first_byte);
+        __builtin_prefetch(first_byte + area.record_length - 1);
+    }
+    std::uint32_t record = 0;
+    const Day& day = day_of(place, record);
+    // Only records with valid dates are in the window: the year's four characters are digits.
+    int birth_year = 0;
+    for (const char digit : table_.table().bytes(record, table_.date_field()).substr(0, 4))
+        birth_year = birth_year * 10 + (digit - '0');
+    const std::string_view stored_name = table_.table().bytes(record, table_.name_field());
+    const std::size_t last = stored_name.find_last_not_of(' ');
+    Person person{std::string(stored_name.substr(0, last == std::string_view::npos ? 0 : last + 1)),
+                  platform::julian_day(birth_year, day.month, day.day)};
+    return {std::move(person), day.date, day.days_from_today, day.date.year - birth_year};
 }
 
 }  // namespace kalendici::birthdays

@@ -1,32 +1,64 @@
 // The reminder's window on the real calendar: today and the days after it, and the people
-// whose next birthday falls on one of them, found in one pass over the stored birth dates.
+// whose next birthday falls on one of them, found in one pass over the stored birth dates. The
+// reminder shows them; any other program that lists or announces birthdays selects them here,
+// so that it names exactly the people the reminder names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "birthdays/birthday_table.h"
+#include "birthdays/person.h"
 #include "platform/base/julian_day.h"
 
 namespace kalendici::birthdays {
 
-// The people born on one day and month whose birthday falls in the window.
-struct WindowDay {
-    int month = 0;  // the birth day and month
-    int day = 0;
-    int key = 0;                         // their ordering key
-    platform::CivilDate date;            // the day the birthday falls on: today, or in the days after
-    int days_after_today = 0;            // 0 for today
-    std::vector<std::uint32_t> records;  // their record numbers (1-based), ascending
+// Someone whose birthday falls in the window.
+struct Birthday {
+    Person person;  // their birth date is always a valid date
+    // The day the birthday falls on: today, or one of the days after it. In a year without
+    // 29 February, someone born on 29 February has the birthday on 28 February.
+    platform::CivilDate day;
+    int days_from_today = 0;  // 0 for today
+    int age = 0;              // the years reached that day: 0 or less for a birth date in the future
 };
 
-// The days of the window of `whole_days` days from `today` (today and the whole_days - 1 days
-// after it; today at least) that someone has a birthday on, ordered by their key: so that
-// reading their records one day after the other meets them in the birthday order. Today's
-// birthdays are on the days of days_after_today 0.
-// The next birthday of someone born on 29 February falls on 28 February in a year without
-// 29 February. Records marked deleted and empty or invalid birth dates are left out.
-std::vector<WindowDay> birthdays_in_window(const BirthdayTable& table, const platform::CivilDate& today,
-                                           int whole_days);
+class BirthdayWindow {
+public:
+    // The people of the window of `whole_days` days from `today` (today and the whole_days - 1
+    // days after it; today at least) in the reminder's order: today's birthdays first, then
+    // those of the days after it; each of the two in birthday order (the day and month of birth
+    // as a day of 1900, 29 February first), people born on the same day and month in the order
+    // of the file. Records marked deleted and empty or invalid birth dates are left out.
+    BirthdayWindow(const BirthdayTable& table, const platform::CivilDate& today, int whole_days);
+
+    // How many people the window holds.
+    std::size_t size() const { return ends_.empty() ? 0 : ends_.back(); }
+    // How many of them have the birthday today: the first ones.
+    std::size_t today_count() const { return today_count_; }
+    // The person at `place` (0 .. size() - 1), read from the table as it is asked for: a caller
+    // that shows only some of them reads no more than those. The table must still be open and
+    // unchanged.
+    Birthday operator[](std::size_t place) const;
+
+private:
+    // The people born on one day and month whose birthday falls in the window.
+    struct Day {
+        int month = 0;  // the birth day and month
+        int day = 0;
+        int key = 0;                         // their ordering key
+        platform::CivilDate date;            // the day the birthday falls on
+        int days_from_today = 0;             // 0 for today
+        std::vector<std::uint32_t> records;  // their record numbers (1-based), ascending
+    };
+    // The day of the person at `place`, and their record.
+    const Day& day_of(std::size_t place, std::uint32_t& record) const;
+
+    const BirthdayTable& table_;
+    std::vector<Day> days_;          // in the reminder's order
+    std::vector<std::size_t> ends_;  // the people of days_[0 .. d] together, for each day d
+    std::size_t today_count_ = 0;
+};
 
 }  // namespace kalendici::birthdays
