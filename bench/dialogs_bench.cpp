@@ -15,6 +15,7 @@
 #include "birthdays/dates.h"
 #include "entry/browse.h"
 #include "entry/dialogs.h"
+#include "entry/entry_list.h"
 #include "made_tables.h"
 #include "platform/console/headless_console.h"
 #include "toolkit/colour.h"
@@ -38,14 +39,8 @@ public:
         toolkit::SETBLINK(console_, false);
         console_.set_local_time({2026, 4, 15, 3, 10, 0, 0});
         table_.emplace(birthdays::BirthdayTable::open_and_order(directory_));
-        browse_.emplace(console_, table_->table(), 5, 17, 18, 64);
-        browse_->ADDCOLUMN("Ime", [this] { return std::string(table_->name()); });
-        browse_->ADDCOLUMN(
-            "Datum", [this] { return birthdays::DTOC(table_->birth_date(), birthdays::DateFormat::day_month_year); });
-        browse_->HEADSEP(0xC4);
-        browse_->FREEZE(1);
-        browse_->REFRESHALL();
-        browse_->COLORSPEC("N/W,N/RG");
+        browse_.emplace(console_, *table_, entry::kListTop, entry::kListLeft, entry::kListBottom, entry::kListRight);
+        entry::set_up_list(*browse_, *table_);
         state_.emplace(entry::EntryState{console_, *table_, *browse_, 1});
         redraw();
     }
@@ -97,7 +92,7 @@ void BM_AddDialog(benchmark::State& state) {
     const double before = resident_megabytes();
     long added = 0;
     for (auto _ : state) session.run("Novi Clan " + std::to_string(++added) + "\r150310", entry::DOD);
-    state.counters["records"] = session.table().table().record_count();
+    state.counters["people"] = static_cast<double>(session.table().size());
     state.counters["MB_before"] = before;
     state.counters["MB_after"] = resident_megabytes();
 }
@@ -113,10 +108,10 @@ void BM_DeleteDialog(benchmark::State& state) {
     for (auto _ : state) {
         session.run("d", entry::BRISANJE);
         state.PauseTiming();
-        session.table().add("Zamjena", birthdays::CTOD("01.07.1990", birthdays::DateFormat::day_month_year));
+        session.table().add({"Zamjena", birthdays::CTOD("01.07.1990", birthdays::DateFormat::day_month_year)});
         state.ResumeTiming();
     }
-    state.counters["records"] = session.table().table().record_count();
+    state.counters["people"] = static_cast<double>(session.table().size());
 }
 
 // What copying the table file costs with the system's own tool, for scale beside the delete.

@@ -53,7 +53,7 @@ class ShownList {
 public:
     explicit ShownList(int people) : table_(birthdays::BirthdayTable::open_and_order(table_directory(people))) {
         toolkit::SETBLINK(console_, false);
-        TB_.emplace(console_, table_.table(), entry::kListTop, entry::kListLeft, entry::kListBottom, entry::kListRight);
+        TB_.emplace(console_, table_, entry::kListTop, entry::kListLeft, entry::kListBottom, entry::kListRight);
         entry::set_up_list(*TB_, table_);
         stabilize();
     }

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "birthdays/ordering_key.h"
+#include "birthdays/stored_fields.h"
+
 namespace kalendici::birthdays {
 
 namespace {
@@ -91,8 +94,8 @@ BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& toda
         places[month_day_index(days_[place].month, days_[place].day)] = static_cast<std::uint16_t>(place);
 
     // The one pass: a record is looked at further only when its day and month are in the window.
-    const platform::DbfTable::RecordArea area = table.table().records();
-    const std::size_t date_offset = table.table().field_offset(table.date_field());
+    const platform::DbfTable::RecordArea area = table.table_.records();
+    const std::size_t date_offset = table.table_.field_offset(table.date_field_);
     const char* record = area.first;
     for (std::uint32_t number = 1; number <= area.count; ++number, record += area.record_length) {
         const char* stored = record + date_offset;
@@ -125,7 +128,7 @@ Birthday BirthdayWindow::operator[](std::size_t place) const {
     // The people lie far apart in a table that may be far larger than the cache: the one some
     // places on is asked for before this one is read, so that the reads of a walk overlap.
     constexpr std::size_t kReadAhead = 16;
-    const platform::DbfTable::RecordArea area = table_.table().records();
+    const platform::DbfTable::RecordArea area = table_.table_.records();
     if (place + kReadAhead < size()) {
         std::uint32_t ahead = 0;
         day_of(place + kReadAhead, ahead);
@@ -137,11 +140,9 @@ Birthday BirthdayWindow::operator[](std::size_t place) const {
     const Day& day = day_of(place, record);
     // Only records with valid dates are in the window: the year's four characters are digits.
     int birth_year = 0;
-    for (const char digit : table_.table().bytes(record, table_.date_field()).substr(0, 4))
+    for (const char digit : table_.table_.bytes(record, table_.date_field_).substr(0, 4))
         birth_year = birth_year * 10 + (digit - '0');
-    const std::string_view stored_name = table_.table().bytes(record, table_.name_field());
-    const std::size_t last = stored_name.find_last_not_of(' ');
-    Person person{std::string(stored_name.substr(0, last == std::string_view::npos ? 0 : last + 1)),
+    Person person{std::string(name_of_stored(table_.table_.bytes(record, table_.name_field_))),
                   platform::julian_day(birth_year, day.month, day.day)};
     return {std::move(person), day.date, day.days_from_today, day.date.year - birth_year};
 }

@@ -67,7 +67,7 @@ void show_message(platform::Console& console, std::string_view message) {
 // True when a stored name equals the typed one, both trimmed and upper-cased.
 bool name_in_table(birthdays::BirthdayTable& table, std::string_view typed) {
     const std::string wanted = toolkit::CROUPPER(typed);
-    return table.locate_name([&](std::string_view name) { return toolkit::croupper_equals(name, wanted); });
+    return table.find_first([&](std::string_view name) { return toolkit::croupper_equals(name, wanted); });
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ void DOD(EntryState& state) {
         state.TB.GOTOP();
         state.TB.REFRESHALL();
         IME_ = toolkit::HRTOKUPP(toolkit::CROLOWER(IME_));
-        state.table.add(IME_, birth_date);
+        state.table.add({IME_, birth_date});
         state.TB.REFRESHALL();
         return;
     }

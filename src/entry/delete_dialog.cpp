@@ -71,7 +71,7 @@ void BRISANJE(EntryState& state) {
     toolkit::SAYCENTER(console, 8, kTitle);
     set_colour(console, "N/G");
     draw_texts(console, kQuestionAbove);
-    toolkit::SAYCENTER(console, kNameRow, toolkit::trim_blanks(state.table.name()));
+    toolkit::SAYCENTER(console, kNameRow, toolkit::trim_blanks(state.table.current().name));
     draw_texts(console, kQuestionBelow);
 
     set_colour(console, "N/RG");
@@ -88,7 +88,7 @@ void BRISANJE(EntryState& state) {
         }
         // The letters act whatever button is selected.
         if (TIPKA == 'D' || TIPKA == 'd' || (TIPKA == key::kEnter && DANE_ITM == kYes)) {
-            state.table.delete_current();
+            state.table.remove_current();
             state.TB.REFRESHALL();
             state.TB.GOTOP();
             break;

@@ -15,9 +15,14 @@ constexpr birthdays::DateFormat kDateFormat = birthdays::DateFormat::day_month_y
 
 }  // namespace
 
-void set_up_list(Browse& TB, birthdays::BirthdayTable& table) {
-    TB.ADDCOLUMN("Ime", [&table] { return std::string(table.name()); });
-    TB.ADDCOLUMN("Datum", [&table] { return birthdays::DTOC(table.birth_date(), kDateFormat); });
+void set_up_list(Browse& TB, const birthdays::BirthdayOrder& order) {
+    // The name in the whole width a name may take.
+    TB.ADDCOLUMN("Ime", [&order] {
+        std::string name = order.current().name;
+        name.resize(birthdays::kNameWidth, ' ');
+        return name;
+    });
+    TB.ADDCOLUMN("Datum", [&order] { return birthdays::DTOC(order.current().birth_date, kDateFormat); });
     TB.HEADSEP(kHeadingSeparator);
     TB.FREEZE(1);
     TB.REFRESHALL();

@@ -42,12 +42,10 @@ std::string row(const Birthday& birthday) {
     return row(birthday.day, birthday.days_from_today, birthday.person.name, birthday.age, birthday.person.birth_date);
 }
 
-// The current record's row, for a birthday on `day`.
-std::string row(const BirthdayTable& table, const CivilDate& day, int days_from_today) {
-    std::string_view name = table.name();
-    name = name.substr(0, name.find_last_not_of(' ') + 1);
-    const int age = day.year - platform::civil_date(table.birth_date()).year;
-    return row(day, days_from_today, name, age, table.birth_date());
+// The row of a person whose birthday is on `day`.
+std::string row(const Person& person, const CivilDate& day, int days_from_today) {
+    const int age = day.year - platform::civil_date(person.birth_date).year;
+    return row(day, days_from_today, person.name, age, person.birth_date);
 }
 
 CivilDate civil(const platform::LocalTime& time) { return {time.year, time.month, time.day}; }
@@ -62,16 +60,17 @@ Rows walked_in_1998(BirthdayTable& table, const platform::LocalTime& today, int 
     };
     const std::int32_t DANAS_ = in_1998(today.month, today.day);
     Rows rows;
-    for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
-        if (table.birth_date() == 0) continue;
-        const CivilDate birth = platform::civil_date(table.birth_date());
-        if (birth.month == today.month && birth.day == today.day) rows.today.push_back(row(table, civil(today), 0));
+    for (table.go_first(); !table.at_end(); table.skip()) {
+        const Person person = table.current();
+        if (person.birth_date == 0) continue;
+        const CivilDate birth = platform::civil_date(person.birth_date);
+        if (birth.month == today.month && birth.day == today.day) rows.today.push_back(row(person, civil(today), 0));
         const std::int32_t DANRO_ = in_1998(birth.month, birth.day);
         for (int years_ahead : {0, 1}) {
             const std::int32_t day = DANRO_ + 365 * years_ahead;
             if (DANRO_ == 0 || day <= DANAS_ || day >= DANAS_ + whole_days) continue;
             const CivilDate birthday{today.year + years_ahead, birth.month, birth.day};
-            rows.upcoming.push_back(row(table, birthday, static_cast<int>(day - DANAS_)));
+            rows.upcoming.push_back(row(person, birthday, static_cast<int>(day - DANAS_)));
             break;
         }
     }
@@ -88,13 +87,14 @@ bool birthday_on(const CivilDate& birth, const CivilDate& date) {
 // The walk on the real calendar: each of the window's days asked of every record.
 Rows walked_on_the_calendar(BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
     Rows rows;
-    for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
-        if (table.birth_date() == 0) continue;
-        const CivilDate birth = platform::civil_date(table.birth_date());
+    for (table.go_first(); !table.at_end(); table.skip()) {
+        const Person person = table.current();
+        if (person.birth_date == 0) continue;
+        const CivilDate birth = platform::civil_date(person.birth_date);
         for (int after = 0; after < std::max(whole_days, 1); ++after) {
             const CivilDate date = platform::civil_date(julian(today) + after);
             if (!birthday_on(birth, date)) continue;
-            (after == 0 ? rows.today : rows.upcoming).push_back(row(table, date, after));
+            (after == 0 ? rows.today : rows.upcoming).push_back(row(person, date, after));
         }
     }
     return rows;

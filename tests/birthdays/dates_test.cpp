@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "birthdays/birthday_table.h"
+#include "birthdays/ordering_key.h"
 #include "platform/base/julian_day.h"
 
 namespace kalendici::birthdays {

@@ -31,8 +31,8 @@ using platform::julian_day;
 // A person as the peers print them: "NAME|YYYY-MM-DD", trailing blanks dropped, no date empty.
 using People = std::vector<std::string>;
 
-std::string person(std::string_view stored_name, std::int32_t date) {
-    std::string text(stored_name.substr(0, stored_name.find_last_not_of(' ') + 1));
+std::string person(std::string_view name, std::int32_t date) {
+    std::string text(name);
     text += '|';
     if (date != 0) {
         const platform::CivilDate c = platform::civil_date(date);
@@ -43,12 +43,13 @@ std::string person(std::string_view stored_name, std::int32_t date) {
     return text;
 }
 
-// The people of the table in the directory, in record order, as the program reads them.
+// The people of the table in the directory, in the order of the file, as the program reads them.
 People program_reads(const fs::path& directory) {
-    BirthdayTable table = BirthdayTable::open_and_order(directory);
+    BirthdayTable table = BirthdayTable::open(directory);
     People people;
-    for (std::uint32_t r = 1; r <= table.table().record_count(); ++r) {
-        people.push_back(person(table.table().bytes(r, table.name_field()), table.table().date(r, table.date_field())));
+    for (table.go_first(); !table.at_end(); table.skip()) {
+        const Person read = table.current();
+        people.push_back(person(read.name, read.birth_date));
     }
     return people;
 }
@@ -113,11 +114,11 @@ TEST(Interoperability, WhatTheProgramWritesEveryPeerReadsAsTheSamePeople) {
     {
         BirthdayTable table = BirthdayTable::open_and_order();
         for (const auto& [name, date] : kPeople) {
-            table.add(name, CTOD(date, DateFormat::day_month_year));
+            table.add({name, CTOD(date, DateFormat::day_month_year)});
         }
-        table.add("Odlazi", julian_day(1990, 7, 7));
-        ASSERT_TRUE(table.table().locate([&] { return table.name().starts_with("Odlazi"); }));
-        table.delete_current();
+        table.add({"Odlazi", julian_day(1990, 7, 7)});
+        ASSERT_TRUE(table.find_first([](std::string_view name) { return name.starts_with("Odlazi"); }));
+        table.remove_current();
     }
     const People expected = program_reads(".");
     ASSERT_EQ(expected.size(), kPeople.size() + 1);
@@ -149,9 +150,9 @@ TEST(Interoperability, WhatAPeerWritesTheProgramReadsAndLeavesReadable) {
         EXPECT_EQ(program_reads("."), written);
         {
             BirthdayTable table = BirthdayTable::open_and_order();
-            table.add("Novi ~ovjek", julian_day(2001, 6, 15));
-            ASSERT_TRUE(table.table().locate([&] { return table.name().starts_with("Bez datuma"); }));
-            table.delete_current();
+            table.add({"Novi ~ovjek", julian_day(2001, 6, 15)});
+            ASSERT_TRUE(table.find_first([](std::string_view name) { return name.starts_with("Bez datuma"); }));
+            table.remove_current();
         }
         People now = written;
         now.erase(now.end() - 1);
@@ -196,8 +197,8 @@ TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
         EXPECT_EQ(program_reads(place), quirk.people);
         {
             BirthdayTable table = BirthdayTable::open_and_order(place);
-            table.add("Prolazni", julian_day(1999, 9, 9));
-            table.delete_current();
+            table.add({"Prolazni", julian_day(1999, 9, 9)});
+            table.remove_current();
         }
         EXPECT_EQ(program_reads(place), quirk.people);
         // Everything of the header but its date and count, and every record, byte for byte;

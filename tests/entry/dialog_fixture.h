@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "birthdays/birthday_table.h"
-#include "birthdays/dates.h"
 #include "entry/browse.h"
+#include "entry/entry_list.h"
 #include "entry/entry_mode_fixture.h"
 #include "entry/entry_state.h"
 #include "entry/people_on_disk.h"
@@ -56,14 +56,8 @@ protected:
         toolkit::SETBLINK(console, false);
         console.set_local_time({2026, 4, 15, 3, 10, 0, 0});
         table.emplace(birthdays::BirthdayTable::open_and_order());
-        TB.emplace(console, table->table(), 5, 17, 18, 64);
-        TB->ADDCOLUMN("Ime", [this] { return std::string(table->name()); });
-        TB->ADDCOLUMN("Datum",
-                      [this] { return birthdays::DTOC(table->birth_date(), birthdays::DateFormat::day_month_year); });
-        TB->HEADSEP(0xC4);
-        TB->FREEZE(1);
-        TB->REFRESHALL();
-        TB->COLORSPEC("N/W,N/RG");
+        TB.emplace(console, *table, kListTop, kListLeft, kListBottom, kListRight);
+        set_up_list(*TB, *table);
         state.emplace(EntryState{console, *table, *TB, 1});
         stabilize();
     }
@@ -94,12 +88,11 @@ protected:
         return text;
     }
 
-    // The highlighted person once the list is drawn again: the table stands on that record.
+    // The highlighted person once the list is drawn again: the order's current person.
     Person current_person() {
         stabilize();
-        std::string name(table->name());
-        name.erase(name.find_last_not_of(' ') + 1);
-        return {name, iso(table->birth_date())};
+        const birthdays::Person current = table->current();
+        return {current.name, iso(current.birth_date)};
     }
 
     std::string codes(int row, int first, int last) const { return entry::codes(console.screen(), row, first, last); }
