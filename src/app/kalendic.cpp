@@ -8,11 +8,11 @@
 #include "entry/entry_mode.h"
 #include "help/help.h"
 #include "platform/base/messages.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/standard_descriptors.h"
 #include "platform/console/input_closed.h"
 #include "platform/console/video_kit.h"
 #include "platform/pixel/png_snapshots.h"
-#include "platform/terminal/plain_output.h"
 #include "reminder/reminder_screen.h"
 
 namespace kalendici::app {

@@ -1,8 +1,8 @@
 #include "platform/terminal/snapshot_console.h"
 
 #include "platform/base/local_clock.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/write_all.h"
-#include "platform/terminal/plain_output.h"
 #include "platform/terminal/screen_text.h"
 
 namespace kalendici::platform {

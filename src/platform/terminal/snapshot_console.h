@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
+#include "platform/base/plain_text.h"
 #include "platform/console/console.h"
-#include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
 

@@ -8,9 +8,9 @@
 #include <cerrno>
 
 #include "platform/base/local_clock.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/write_all.h"
 #include "platform/console/wait_timeout.h"
-#include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/cp437.h"
+#include "platform/base/cp437.h"
 #include "platform/console/headless_console.h"
 #include "platform/console/input_closed.h"
 #include "platform/console/video_kit.h"
