@@ -12,6 +12,7 @@
 #include "birthdays/birthday_table.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/program_end.h"
 #include "support/pty_session.h"
 #include "support/table_files.h"
 
@@ -47,10 +48,7 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     EXPECT_EQ(reminder.status, 1);
     EXPECT_NE(reminder.output.find(message), std::string::npos) << reminder.output;
     platform::PtySession second(KALENDICI_PROGRAM, {"/U"});
-    const std::optional<platform::ProgramEnd> second_end = second.wait_end();
-    ASSERT_TRUE(second_end);
-    EXPECT_FALSE(second_end->signalled);
-    EXPECT_EQ(second_end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(second.wait_end(), 1));
     EXPECT_NE(second.output().find(message), std::string::npos) << second.output();
 
     // util-linux flock(1) stands for a peer that writes only under its own lock.
@@ -86,10 +84,7 @@ TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
     ASSERT_EQ(peer.status, 0) << peer.output;
     const std::string left_by_peer = read_bytes("Kalendic.dbf");
     type_an_add(entry);
-    const std::optional<platform::ProgramEnd> end = entry.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled);
-    EXPECT_EQ(end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
     EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program"), std::string::npos) << entry.output();
     EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
     EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
@@ -102,10 +97,7 @@ TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
     const std::string limit = "--fsize=" + std::to_string(before.size() + 10);
     platform::PtySession entry("/usr/bin/prlimit", {limit, KALENDICI_PROGRAM, "/U"});
     type_an_add(entry);
-    const std::optional<platform::ProgramEnd> end = entry.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled) << "signal " << end->value;
-    EXPECT_EQ(end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
     EXPECT_NE(entry.output().find("Kalendic.dbf se ne može zapisati (dodavanje zapisa; tablica je nepromijenjena): "
                                   "File too large"),
               std::string::npos)
@@ -136,9 +128,7 @@ TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
 
     // The entry mode refuses it, as root too.
     platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
-    const std::optional<platform::ProgramEnd> end = entry.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
     EXPECT_NE(entry.output().find("Kalendic.dbf je samo za čitanje: dozvole nikome ne daju da ga mijenja"),
               std::string::npos)
         << entry.output();

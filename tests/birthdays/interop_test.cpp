@@ -16,6 +16,7 @@
 #include "platform/base/julian_day.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/table_corpus.h"
 #include "support/table_files.h"
 
 namespace kalendici::birthdays {
@@ -167,19 +168,13 @@ struct Quirk {
     People people;
 };
 
+// The manifest has a line for each person: the table, the name, the birth date.
 std::vector<Quirk> make_quirks(const fs::path& directory) {
-    const auto made =
-        run_command(system_python() + " " KALENDICI_SOURCE_DIR "/tests/platform/table/make_peer_quirk_tables.py " +
-                    directory.string());
-    EXPECT_EQ(made.status, 0) << made.output;
     std::vector<Quirk> quirks;
-    std::ifstream manifest(directory / "quirks.tsv", std::ios::binary);
-    for (std::string line; std::getline(manifest, line);) {
-        const auto tab = line.find('\t');
-        const auto second = line.find('\t', tab + 1);
-        const std::string name = line.substr(0, tab);
-        if (quirks.empty() || quirks.back().name != name) quirks.push_back({name, {}});
-        quirks.back().people.push_back(line.substr(tab + 1, second - tab - 1) + "|" + line.substr(second + 1));
+    for (const auto& line : kalendici::testing::make_table_corpus("tests/platform/table/make_peer_quirk_tables.py",
+                                                                  directory, "quirks.tsv")) {
+        if (quirks.empty() || quirks.back().name != line.at(0)) quirks.push_back({line.at(0), {}});
+        quirks.back().people.push_back(line.at(1) + "|" + line.at(2));
     }
     return quirks;
 }
@@ -190,9 +185,7 @@ TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
     ASSERT_FALSE(quirks.empty());
     for (const Quirk& quirk : quirks) {
         SCOPED_TRACE(quirk.name);
-        const fs::path place = fs::path("runs") / quirk.name;
-        fs::create_directories(place);
-        fs::copy_file(fs::path("quirks") / (quirk.name + ".dbf"), place / "Kalendic.dbf");
+        const fs::path place = kalendici::testing::place_corpus_table("quirks", quirk.name);
         const std::string before = read_bytes(place / "Kalendic.dbf");
         EXPECT_EQ(program_reads(place), quirk.people);
         {
