@@ -11,7 +11,7 @@
 #include "platform/base/plain_text.h"
 #include "platform/base/standard_descriptors.h"
 #include "platform/console/input_closed.h"
-#include "platform/console/video_kit.h"
+#include "platform/console/vestiges.h"
 #include "platform/pixel/png_snapshots.h"
 #include "reminder/reminder_screen.h"
 
@@ -25,11 +25,11 @@ constexpr std::string_view kNoVga = " \xFE 'Kalendici' zahtijevaju VGA graficku 
 // Both checks run, memory first; a failed check is reported by its console line.
 bool machine_passes_checks(platform::Console& console) {
     int ERR = 0;
-    if (platform::MEMSIZE(console, false) < 600) {
+    if (platform::vestiges::MEMSIZE(console, false) < 600) {
         console.new_line(kTooLittleMemory);
         ++ERR;
     }
-    if (!platform::ISVGA(console)) {
+    if (!platform::vestiges::ISVGA(console)) {
         console.new_line(kNoVga);
         ++ERR;
     }

@@ -238,10 +238,6 @@ void Browse::HEADSEP(std::uint8_t code) {
     state_->separator_pending = true;
 }
 
-// No key moves across columns and the columns fit the region, so they never scroll sideways:
-// holding the first columns in place changes nothing that is drawn.
-void Browse::FREEZE(int) {}
-
 void Browse::COLORSPEC(std::string_view colours) {
     State& s = *state_;
     const auto pairs = toolkit::read_colour_list(colours, s.console.screen().blink_mode());

@@ -25,7 +25,6 @@ public:
     // The value function is evaluated with the row's person current.
     void ADDCOLUMN(std::string heading, std::function<std::string()> value);
     void HEADSEP(std::uint8_t code);
-    void FREEZE(int columns);
     void COLORSPEC(std::string_view colours);
 
     void REFRESHALL();

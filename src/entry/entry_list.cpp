@@ -3,6 +3,7 @@
 #include <string>
 
 #include "birthdays/dates.h"
+#include "platform/console/vestiges.h"
 
 namespace kalendici::entry {
 
@@ -24,7 +25,7 @@ void set_up_list(Browse& TB, const birthdays::BirthdayOrder& order) {
     });
     TB.ADDCOLUMN("Datum", [&order] { return birthdays::DTOC(order.current().birth_date, kDateFormat); });
     TB.HEADSEP(kHeadingSeparator);
-    TB.FREEZE(1);
+    platform::vestiges::FREEZE(TB, 1);
     TB.REFRESHALL();
     TB.COLORSPEC(kListColours);
 }

@@ -14,7 +14,6 @@ class SnapshotConsole : public Console {
 public:
     explicit SnapshotConsole(int output_fd = STDOUT_FILENO);
 
-    LocalTime local_time() override;
     // How far the clock has jumped since the console was made.
     Clock::duration elapsed() const { return clock_ - start_; }
 

@@ -23,8 +23,6 @@ public:
     TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire);
     ~TerminalConsole() override;
 
-    LocalTime local_time() override;
-
 protected:
     void show(const ScreenModel& screen) override;
     bool read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) override;

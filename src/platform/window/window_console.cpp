@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/base/local_clock.h"
 #include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
 #include "platform/console/wait_timeout.h"
@@ -71,8 +70,6 @@ WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std
     : font_(std::move(font)), video_(video_drivers), plain_charset_(plain_charset()) {}
 
 WindowConsole::~WindowConsole() = default;
-
-LocalTime WindowConsole::local_time() { return current_local_time(); }
 
 std::uint32_t WindowConsole::window_id() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 

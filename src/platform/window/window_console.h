@@ -30,7 +30,6 @@ public:
     WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers);
     ~WindowConsole() override;
 
-    LocalTime local_time() override;
     // The window's SDL id; 0 while no window is open.
     std::uint32_t window_id() const;
 
