@@ -24,7 +24,7 @@ constexpr std::string_view kNoVga = " \xFE 'Kalendici' zahtijevaju VGA graficku 
 
 // Both checks run, memory first; a failed check is reported by its console line.
 bool machine_passes_checks(platform::Console& console) {
-    int ERR = 0;
+    int ERR = 0;  // ERR (errors): the checks that failed
     if (platform::vestiges::MEMSIZE(console, false) < 600) {
         console.new_line(kTooLittleMemory);
         ++ERR;
@@ -45,6 +45,7 @@ bool machine_passes_checks(platform::Console& console) {
 
 int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool on_terminal) {
     if (!machine_passes_checks(console)) return 0;
+    // UPITNIK (question mark): the program's parameter, its first argument.
     const std::string UPITNIK = arguments.empty() ? std::string() : arguments.front();
     const Choice choice = read_parameter(UPITNIK);
     // The first run makes the table, whatever the parameter.

@@ -75,6 +75,7 @@ bool name_in_table(birthdays::BirthdayTable& table, std::string_view typed) {
 void DOD(EntryState& state) {
     platform::Console& console = state.console;
     toolkit::set_cursor_visible(console, true);
+    // IME_ and DATUM_ (name, date): the texts of the two fields.
     std::string IME_(kNameWidth, ' ');
     std::string DATUM_(kEmptyDateText);
 
@@ -84,8 +85,10 @@ void DOD(EntryState& state) {
     set_colour(console, "N/G");
     draw_texts(console, kDecoration);
 
+    // GETLIST (the list of gets): the field editor over the two texts.
     FieldEditor GETLIST(console, {{"IME_", IME_}, {"DATUM_", DATUM_}});
     while (true) {
+        // EKR (ekran, screen): the list region as it was before the fields were shown.
         const toolkit::ScreenImage EKR = toolkit::save_screen(console, kListTop, kListLeft, kListBottom, kListRight);
         console.screen().move_cursor(kNameRow, kFieldColumn);
         GETLIST.GET("Ime_");

@@ -34,7 +34,7 @@ void UNOS(platform::Console& console) {
     CRTMENI(console);
     IZBAKT(console, kFirstItem);
 
-    Browse TB(console, table, kListTop, kListLeft, kListBottom, kListRight);
+    Browse TB(console, table, kListTop, kListLeft, kListBottom, kListRight);  // TB (table browse)
     set_up_list(TB, table);
 
     EntryState state{console, table, TB, kFirstItem};

@@ -69,7 +69,7 @@ void show_not_found(platform::Console& console, std::string_view DJ) {
 
 void POTRAGA(EntryState& state) {
     platform::Console& console = state.console;
-    std::string DJ(kSearchWidth, ' ');
+    std::string DJ(kSearchWidth, ' ');  // DJ: the text of the search field
     // ZAPIS (record): the highlighted person's place, where an empty search returns.
     const long ZAPIS = state.table.position();
 
@@ -77,7 +77,7 @@ void POTRAGA(EntryState& state) {
     draw_texts(console, kFieldEdges);
 
     toolkit::set_cursor_visible(console, true);
-    FieldEditor GETLIST(console, {{"DJ", DJ}});
+    FieldEditor GETLIST(console, {{"DJ", DJ}});  // GETLIST (the list of gets)
     console.screen().move_cursor(kFieldRow, kFieldColumn);
     GETLIST.GET("dj");
     GETLIST.COLOR(kFieldColour);
