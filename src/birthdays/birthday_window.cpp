@@ -59,7 +59,11 @@ bool valid_stored_date(const char* stored) {
 
 }  // namespace
 
-BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& today, int whole_days) : table_(table) {
+BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& today, int whole_days)
+    : records_(table.table_.records().first),
+      record_length_(table.table_.records().record_length),
+      name_offset_(table.table_.field_offset(table.name_field_)),
+      date_offset_(table.table_.field_offset(table.date_field_)) {
     // Every day and month of a leap year whose next birthday lies in the window.
     constexpr int kLeapYear = 2000;
     const std::int32_t today_number = julian(today);
@@ -94,10 +98,12 @@ BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& toda
         places[month_day_index(days_[place].month, days_[place].day)] = static_cast<std::uint16_t>(place);
 
     // The one pass: a record is looked at further only when its day and month are in the window.
-    const platform::DbfTable::RecordArea area = table.table_.records();
-    const std::size_t date_offset = table.table_.field_offset(table.date_field_);
-    const char* record = area.first;
-    for (std::uint32_t number = 1; number <= area.count; ++number, record += area.record_length) {
+    // In locals: the pushes into the days' lists could otherwise stand for writes to them.
+    const std::uint32_t count = table.table_.records().count;
+    const std::size_t record_length = record_length_;
+    const std::size_t date_offset = date_offset_;
+    const char* record = records_;
+    for (std::uint32_t number = 1; number <= count; ++number, record += record_length) {
         const char* stored = record + date_offset;
         std::uint32_t month_day = 0;
         std::memcpy(&month_day, stored + 4, sizeof month_day);
@@ -116,35 +122,37 @@ BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& toda
     }
 }
 
-const BirthdayWindow::Day& BirthdayWindow::day_of(std::size_t place, std::uint32_t& record) const {
-    const auto end = std::upper_bound(ends_.begin(), ends_.end(), place);
-    const auto day = static_cast<std::size_t>(end - ends_.begin());
-    const std::size_t first = day == 0 ? 0 : ends_[day - 1];
-    record = days_[day].records[place - first];
-    return days_[day];
+std::size_t BirthdayWindow::day_of(std::size_t place) const {
+    return static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), place) - ends_.begin());
+}
+
+std::uint32_t BirthdayWindow::record_at(std::size_t place, std::size_t day) const {
+    return days_[day].records[place - (day == 0 ? 0 : ends_[day - 1])];
 }
 
 Birthday BirthdayWindow::operator[](std::size_t place) const {
     // The people lie far apart in a table that may be far larger than the cache: the one some
     // places on is asked for before this one is read, so that the reads of a walk overlap.
     constexpr std::size_t kReadAhead = 16;
-    const platform::DbfTable::RecordArea area = table_.table_.records();
-    if (place + kReadAhead < size()) {
-        std::uint32_t ahead = 0;
-        day_of(place + kReadAhead, ahead);
-        const char* const first_byte = area.first + std::size_t{ahead - 1} * area.record_length;
+    const std::size_t day_number = day_of(place);
+    const std::size_t ahead = place + kReadAhead;
+    if (ahead < size()) {
+        // Most often the same day's.
+        const std::uint32_t ahead_record = record_at(ahead, ahead < ends_[day_number] ? day_number : day_of(ahead));
+        const char* const first_byte = records_ + std::size_t{ahead_record - 1} * record_length_;
         __builtin_prefetch(first_byte);
-        __builtin_prefetch(first_byte + area.record_length - 1);
+        __builtin_prefetch(first_byte + record_length_ - 1);
     }
-    std::uint32_t record = 0;
-    const Day& day = day_of(place, record);
+    const Day& day = days_[day_number];
+    const char* const record = records_ + std::size_t{record_at(place, day_number) - 1} * record_length_;
     // Only records with valid dates are in the window: the year's four characters are digits.
     int birth_year = 0;
-    for (const char digit : table_.table_.bytes(record, table_.date_field_).substr(0, 4))
-        birth_year = birth_year * 10 + (digit - '0');
-    Person person{std::string(name_of_stored(table_.table_.bytes(record, table_.name_field_))),
-                  platform::julian_day(birth_year, day.month, day.day)};
-    return {std::move(person), day.date, day.days_from_today, day.date.year - birth_year};
+    for (std::size_t at = 0; at < 4; ++at) birth_year = birth_year * 10 + (record[date_offset_ + at] - '0');
+    return {name_of_stored(std::string_view(record + name_offset_, kNameWidth)),
+            {birth_year, day.month, day.day},
+            day.date,
+            day.days_from_today,
+            day.date.year - birth_year};
 }
 
 }  // namespace kalendici::birthdays

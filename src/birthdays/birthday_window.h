@@ -6,17 +6,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "birthdays/birthday_table.h"
-#include "birthdays/person.h"
 #include "platform/base/julian_day.h"
 
 namespace kalendici::birthdays {
 
 // Someone whose birthday falls in the window.
 struct Birthday {
-    Person person;  // their birth date is always a valid date
+    // The name as a Person holds it (person.h), read in place: valid while the table is open
+    // and unchanged.
+    std::string_view name;
+    platform::CivilDate birth_date;  // always a valid date
     // The day the birthday falls on: today, or one of the days after it. In a year without
     // 29 February, someone born on 29 February has the birthday on 28 February.
     platform::CivilDate day;
@@ -38,8 +41,8 @@ public:
     // How many of them have the birthday today: the first ones.
     std::size_t today_count() const { return today_count_; }
     // The person at `place` (0 .. size() - 1), read from the table as it is asked for: a caller
-    // that shows only some of them reads no more than those. The table must still be open and
-    // unchanged.
+    // that shows only some of them reads no more than those. The window reads the table in
+    // place: it must still be open and unchanged.
     Birthday operator[](std::size_t place) const;
 
 private:
@@ -52,10 +55,16 @@ private:
         int days_from_today = 0;             // 0 for today
         std::vector<std::uint32_t> records;  // their record numbers (1-based), ascending
     };
-    // The day of the person at `place`, and their record.
-    const Day& day_of(std::size_t place, std::uint32_t& record) const;
+    // The day of the person at `place`: the index of the first day whose end lies past it.
+    std::size_t day_of(std::size_t place) const;
+    // The record of the person at `place`, who is one of `day`'s.
+    std::uint32_t record_at(std::size_t place, std::size_t day) const;
 
-    const BirthdayTable& table_;
+    // The records as the table holds them, and where in each its two fields begin.
+    const char* records_;
+    std::size_t record_length_;
+    std::size_t name_offset_;
+    std::size_t date_offset_;
     std::vector<Day> days_;          // in the reminder's order
     std::vector<std::size_t> ends_;  // the people of days_[0 .. d] together, for each day d
     std::size_t today_count_ = 0;

@@ -18,7 +18,7 @@ constexpr std::string_view kNobody = "nitko...";
 constexpr double kLongestWindow = 400;
 
 std::string today_row_text(const birthdays::Birthday& birthday) {
-    std::string text(toolkit::trim_blanks(birthday.person.name));
+    std::string text(toolkit::trim_blanks(birthday.name));
     text += " (";
     text += std::to_string(birthday.age);
     text += ')';

@@ -30,8 +30,7 @@ struct Rows {
     bool operator==(const Rows&) const = default;
 };
 
-std::string row(const CivilDate& day, int days_from_today, std::string_view name, int age, std::int32_t birth_date) {
-    const CivilDate birth = platform::civil_date(birth_date);
+std::string row(const CivilDate& day, int days_from_today, std::string_view name, int age, const CivilDate& birth) {
     char text[128];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d +%d %.*s (%d) %04d-%02d-%02d", day.day, day.month, day.year,
                   days_from_today, static_cast<int>(name.size()), name.data(), age, birth.year, birth.month, birth.day);
@@ -39,13 +38,13 @@ std::string row(const CivilDate& day, int days_from_today, std::string_view name
 }
 
 std::string row(const Birthday& birthday) {
-    return row(birthday.day, birthday.days_from_today, birthday.person.name, birthday.age, birthday.person.birth_date);
+    return row(birthday.day, birthday.days_from_today, birthday.name, birthday.age, birthday.birth_date);
 }
 
 // The row of a person whose birthday is on `day`.
 std::string row(const Person& person, const CivilDate& day, int days_from_today) {
-    const int age = day.year - platform::civil_date(person.birth_date).year;
-    return row(day, days_from_today, person.name, age, person.birth_date);
+    const CivilDate birth = platform::civil_date(person.birth_date);
+    return row(day, days_from_today, person.name, day.year - birth.year, birth);
 }
 
 CivilDate civil(const platform::LocalTime& time) { return {time.year, time.month, time.day}; }

@@ -21,11 +21,11 @@ using testing::born;
 
 // A person of the window as one line: "name|born dd.mm.yyyy|on dd.mm.yyyy|+days|age".
 std::string line_of(const Birthday& birthday) {
-    const CivilDate birth = platform::civil_date(birthday.person.birth_date);
+    const CivilDate& birth = birthday.birth_date;
     char dates[64];
     std::snprintf(dates, sizeof dates, "|%02d.%02d.%04d|%02d.%02d.%04d|+%d|%d", birth.day, birth.month, birth.year,
                   birthday.day.day, birthday.day.month, birthday.day.year, birthday.days_from_today, birthday.age);
-    return birthday.person.name + dates;
+    return std::string(birthday.name) + dates;
 }
 
 std::vector<std::string> lines_of(const BirthdayWindow& window) {
@@ -111,7 +111,7 @@ TEST(LongWindow, AYearOrMoreListsEveryoneOnce) {
             const std::int32_t today_number = platform::julian_day(today.year, today.month, today.day);
             for (std::size_t place = 0; place < window.size(); ++place) {
                 const Birthday birthday = window[place];
-                EXPECT_TRUE(names.insert(birthday.person.name).second) << birthday.person.name;
+                EXPECT_TRUE(names.insert(std::string(birthday.name)).second) << birthday.name;
                 EXPECT_EQ(platform::julian_day(birthday.day.year, birthday.day.month, birthday.day.day),
                           today_number + birthday.days_from_today)
                     << line_of(birthday);
