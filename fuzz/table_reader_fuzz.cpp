@@ -1,7 +1,7 @@
 // The table reader on any bytes: the file is refused with a TableError or opened; a table the
 // birthday table takes can have a person added and deleted, and then opens again holding the
 // same people.
-// fuzz-sources: src/platform/table/dbf_table.cpp src/platform/table/table_writes.cpp src/platform/table/ordering_index.cpp src/platform/table/record_buffer.cpp src/platform/table/table_lock.cpp src/platform/table/table_state.cpp src/platform/table/temporary_files.cpp src/platform/table/large_arrays.cpp src/platform/table/dbf_layout.cpp src/platform/table/table_file_io.cpp src/platform/base/julian_day.cpp src/platform/base/local_clock.cpp src/platform/base/write_all.cpp src/platform/base/messages.cpp src/app/birthdays/birthday_table.cpp src/app/birthdays/dates.cpp
+// fuzz-sources: src/platform/table/dbf_table.cpp src/platform/table/table_writes.cpp src/platform/table/ordering_index.cpp src/platform/table/record_buffer.cpp src/platform/table/table_lock.cpp src/platform/table/table_state.cpp src/platform/table/temporary_files.cpp src/platform/table/large_arrays.cpp src/platform/table/dbf_layout.cpp src/platform/table/table_file_io.cpp src/platform/base/julian_day.cpp src/platform/base/local_clock.cpp src/platform/base/write_all.cpp src/platform/base/messages.cpp src/birthdays/birthday_order.cpp src/birthdays/birthday_table.cpp src/birthdays/birthday_window.cpp src/birthdays/dates.cpp src/birthdays/ordering_key.cpp
 // fuzz-seed-command: python3 tests/platform/table/make_damaged_tables.py {corpus} && python3 tests/platform/table/make_peer_quirk_tables.py {corpus}
 // fuzz-options: -max_len=4096 -malloc_limit_mb=64
 #include <unistd.h>
@@ -11,13 +11,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/birthdays/birthday_table.h"
-#include "app/birthdays/dates.h"
+#include "birthdays/birthday_table.h"
+#include "birthdays/birthday_window.h"
+#include "birthdays/dates.h"
+#include "birthdays/ordering_key.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kalendici::app::BirthdayTable;
+using kalendici::birthdays::BirthdayTable;
 using kalendici::platform::DbfTable;
 using kalendici::platform::TableError;
 
@@ -60,25 +62,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const TableError&) {
     }
 
-    std::uint32_t people = 0;
+    long people = 0;
     try {
         BirthdayTable table = BirthdayTable::open_and_order(scratch());
-        read_all(table.table());
-        for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
-            if (kalendici::app::ordering_key(table.birth_date()) >= kalendici::app::kOrderingKeyValues) std::abort();
-            kalendici::app::DTOC(table.birth_date(), kalendici::app::DateFormat::day_month_year);
+        long walked = 0;
+        for (table.go_first(); !table.at_end(); table.skip(), ++walked) {
+            const kalendici::birthdays::Person person = table.current();
+            if (person.name.size() > static_cast<std::size_t>(kalendici::birthdays::kNameWidth)) std::abort();
+            if (kalendici::birthdays::ordering_key(person.birth_date) >= kalendici::birthdays::kOrderingKeyValues)
+                std::abort();
+            kalendici::birthdays::DTOC(person.birth_date, kalendici::birthdays::DateFormat::day_month_year);
         }
-        people = table.table().order_size();
+        people = table.size();
+        if (walked != people) std::abort();
+        // The window's pass reads every stored date, valid or not.
+        const kalendici::birthdays::BirthdayWindow window(table, {2024, 2, 28}, 400);
+        for (std::size_t place = 0; place < window.size(); ++place) window[place];
     } catch (const TableError&) {
         return 0;
     }
     // What the birthday table took, its own writes must leave valid.
     try {
         BirthdayTable table = BirthdayTable::open_and_order(scratch());
-        table.add("Fuzz", 2451545);
-        table.delete_current();
+        table.add({"Fuzz", 2451545});
+        table.remove_current();
         table.close();
-        if (BirthdayTable::open_and_order(scratch()).table().record_count() != people) std::abort();
+        if (BirthdayTable::open_and_order(scratch()).size() != people) std::abort();
     } catch (const TableError&) {
         std::abort();
     }

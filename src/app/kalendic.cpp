@@ -3,16 +3,16 @@
 #include <csignal>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
 #include "app/parameter.h"
+#include "birthdays/birthday_table.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
 #include "platform/base/messages.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/standard_descriptors.h"
 #include "platform/console/input_closed.h"
-#include "platform/console/video_kit.h"
+#include "platform/console/vestiges.h"
 #include "platform/pixel/png_snapshots.h"
-#include "platform/terminal/plain_output.h"
 #include "reminder/reminder_screen.h"
 
 namespace kalendici::app {
@@ -24,12 +24,12 @@ constexpr std::string_view kNoVga = " \xFE 'Kalendici' zahtijevaju VGA graficku 
 
 // Both checks run, memory first; a failed check is reported by its console line.
 bool machine_passes_checks(platform::Console& console) {
-    int ERR = 0;
-    if (platform::MEMSIZE(console, false) < 600) {
+    int ERR = 0;  // ERR (errors): the checks that failed
+    if (platform::vestiges::MEMSIZE(console, false) < 600) {
         console.new_line(kTooLittleMemory);
         ++ERR;
     }
-    if (!platform::ISVGA(console)) {
+    if (!platform::vestiges::ISVGA(console)) {
         console.new_line(kNoVga);
         ++ERR;
     }
@@ -45,12 +45,13 @@ bool machine_passes_checks(platform::Console& console) {
 
 int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool on_terminal) {
     if (!machine_passes_checks(console)) return 0;
+    // UPITNIK (question mark): the program's parameter, its first argument.
     const std::string UPITNIK = arguments.empty() ? std::string() : arguments.front();
     const Choice choice = read_parameter(UPITNIK);
     // The first run makes the table, whatever the parameter.
     switch (choice.mode) {
         case Mode::entry:
-            ensure_table();
+            birthdays::ensure_table();
             if (!on_terminal) {
                 platform::write_error_message(platform::message(platform::Message::entry_needs_terminal));
                 return 2;
@@ -60,13 +61,13 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
         case Mode::help:
             // The help needs no table: one that cannot be made does not keep it back.
             try {
-                ensure_table();
+                birthdays::ensure_table();
             } catch (const std::exception&) {
             }
             help::HELP(console);
             break;
         case Mode::reminder:
-            ensure_table();
+            birthdays::ensure_table();
             reminder::show_reminder(console, choice.BRDANA);
             break;
     }

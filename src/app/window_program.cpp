@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/base/messages.h"
-#include "platform/terminal/plain_output.h"
+#include "platform/base/plain_text.h"
 
 namespace kalendici::app {
 

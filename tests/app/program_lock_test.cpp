@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/program_end.h"
 #include "support/pty_session.h"
 #include "support/table_files.h"
 
@@ -35,7 +36,7 @@ bool locked_by_someone(const fs::path& file) {
 
 TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     const fs::path place = directory.path();
     const std::string before = read_bytes("Kalendic.dbf");
 
@@ -47,10 +48,7 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     EXPECT_EQ(reminder.status, 1);
     EXPECT_NE(reminder.output.find(message), std::string::npos) << reminder.output;
     platform::PtySession second(KALENDICI_PROGRAM, {"/U"});
-    const std::optional<platform::ProgramEnd> second_end = second.wait_end();
-    ASSERT_TRUE(second_end);
-    EXPECT_FALSE(second_end->signalled);
-    EXPECT_EQ(second_end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(second.wait_end(), 1));
     EXPECT_NE(second.output().find(message), std::string::npos) << second.output();
 
     // util-linux flock(1) stands for a peer that writes only under its own lock.
@@ -62,7 +60,7 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
     ASSERT_TRUE(holder.wait_end());
     EXPECT_FALSE(locked_by_someone("Kalendic.dbf"));
     EXPECT_EQ(read_bytes("Kalendic.dbf"), before);
-    EXPECT_NO_THROW(BirthdayTable::open_and_order());
+    EXPECT_NO_THROW(birthdays::BirthdayTable::open_and_order());
 }
 
 // Adds a person in the entry mode as a user types it.
@@ -76,7 +74,7 @@ void type_an_add(platform::PtySession& session) {
 TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
     if (!kalendici::testing::python_has("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
     ASSERT_TRUE(entry.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << entry.output();
     // python3-dbf takes no lock, and appends while the entry mode holds the table.
@@ -86,10 +84,7 @@ TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
     ASSERT_EQ(peer.status, 0) << peer.output;
     const std::string left_by_peer = read_bytes("Kalendic.dbf");
     type_an_add(entry);
-    const std::optional<platform::ProgramEnd> end = entry.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled);
-    EXPECT_EQ(end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
     EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program"), std::string::npos) << entry.output();
     EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
     EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
@@ -97,15 +92,12 @@ TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
 
 TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     const std::string before = read_bytes("Kalendic.dbf");
     const std::string limit = "--fsize=" + std::to_string(before.size() + 10);
     platform::PtySession entry("/usr/bin/prlimit", {limit, KALENDICI_PROGRAM, "/U"});
     type_an_add(entry);
-    const std::optional<platform::ProgramEnd> end = entry.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled) << "signal " << end->value;
-    EXPECT_EQ(end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
     EXPECT_NE(entry.output().find("Kalendic.dbf se ne može zapisati (dodavanje zapisa; tablica je nepromijenjena): "
                                   "File too large"),
               std::string::npos)
@@ -115,7 +107,7 @@ TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
 
 TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
     kalendici::testing::InScratchDirectory directory;
-    ensure_table();
+    birthdays::ensure_table();
     const std::string place = directory.path().string();
     // Two reminders at once, many times over: neither keeps the other out.
     const auto pairs = run_command("cd " + place +
@@ -136,9 +128,7 @@ TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
 
     // The entry mode refuses it, as root too.
     platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
-    const std::optional<platform::ProgramEnd> end = entry.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->value, 1);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
     EXPECT_NE(entry.output().find("Kalendic.dbf je samo za čitanje: dozvole nikome ne daju da ga mijenja"),
               std::string::npos)
         << entry.output();

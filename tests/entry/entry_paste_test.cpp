@@ -11,6 +11,7 @@
 #include "entry/people_on_disk.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
+#include "support/program_end.h"
 #include "support/pty_session.h"
 #include "support/table_files.h"
 
@@ -74,10 +75,7 @@ TEST_F(EntryPaste, FillsTheNameFieldOnlyAndTheTypedKeysGoOn) {
     EXPECT_EQ(after.back().name.substr(0, 10), "Ana Horvat");
 
     session.type("\x1b");
-    const std::optional<platform::ProgramEnd> end = session.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled);
-    EXPECT_EQ(end->value, 0);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(session.wait_end(), 0));
 }
 
 TEST_F(EntryPaste, AtTheMenuDoesNothing) {
@@ -94,9 +92,7 @@ TEST_F(EntryPaste, AtTheMenuDoesNothing) {
     EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
 
     session.type("\x1b");
-    const std::optional<platform::ProgramEnd> end = session.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->value, 0);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(session.wait_end(), 0));
     EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "support/peer_programs.h"
 
 namespace kalendici::entry {
@@ -31,7 +31,7 @@ inline std::vector<Person> people_on_disk() {
         testing::run_command(testing::system_python() +
                              " -c 'import dbfread\n"
                              "for r in dbfread.DBF(\"" +
-                             std::string(app::kTableFileName) +
+                             std::string(birthdays::kTableFileName) +
                              "\", encoding=\"cp437\"):\n"
                              "    print(r[\"IME\"] + \"|\" + (r[\"DATUM\"].isoformat() if r[\"DATUM\"] else \"\"))'");
     EXPECT_EQ(result.status, 0) << result.output;

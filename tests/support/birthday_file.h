@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/base/julian_day.h"
 #include "platform/table/dbf_table.h"
 
@@ -21,9 +21,9 @@ inline std::int32_t born(int year, int month, int day) { return platform::julian
 
 // Writes Kalendic.dbf in the current directory holding these people, in this record order.
 inline void write_birthday_table(std::span<const Person> people) {
-    const std::array<platform::FieldSpec, 2> fields = {{{"IME", 'C', app::kNameWidth, 0}, {"DATUM", 'D', 8, 0}}};
-    platform::DbfTable::create(std::string(app::kTableFileName), fields);
-    platform::DbfTable table = platform::DbfTable::open(std::string(app::kTableFileName));
+    const std::array<platform::FieldSpec, 2> fields = {{{"IME", 'C', birthdays::kNameWidth, 0}, {"DATUM", 'D', 8, 0}}};
+    platform::DbfTable::create(std::string(birthdays::kTableFileName), fields);
+    platform::DbfTable table = platform::DbfTable::open(std::string(birthdays::kTableFileName));
     for (const Person& person : people) {
         const std::array<platform::FieldValue, 2> values = {{{0, person.name}, {1, person.birth_date}}};
         table.append(values);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/console/cp437.h"
+#include "platform/base/cp437.h"
 #include "platform/console/croatian_letters.h"
 
 namespace kalendici::platform {

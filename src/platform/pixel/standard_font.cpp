@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/console/cp437.h"
+#include "platform/base/cp437.h"
 #include "platform/pixel/font_formats.h"
 
 namespace kalendici::platform {

@@ -7,10 +7,9 @@
 #include <array>
 #include <cerrno>
 
-#include "platform/base/local_clock.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/write_all.h"
 #include "platform/console/wait_timeout.h"
-#include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
 
@@ -26,8 +25,6 @@ TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
     : session_(kInput, kOutput), renderer_(depth, repertoire), plain_charset_(plain_charset()) {}
 
 TerminalConsole::~TerminalConsole() { session_.leave(); }
-
-LocalTime TerminalConsole::local_time() { return current_local_time(); }
 
 void TerminalConsole::show(const ScreenModel& screen) {
     if (!session_.entered()) {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/base/plain_text.h"
 #include "platform/console/console.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/plain_output.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -22,8 +22,6 @@ public:
     // Standard input and output are the terminal; `depth` is a resolved depth.
     TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire);
     ~TerminalConsole() override;
-
-    LocalTime local_time() override;
 
 protected:
     void show(const ScreenModel& screen) override;

@@ -8,10 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/base/local_clock.h"
 #include "platform/base/messages.h"
-#include "platform/base/write_all.h"
-#include "platform/console/cp437.h"
+#include "platform/base/plain_text.h"
 #include "platform/console/wait_timeout.h"
 #include "platform/pixel/pixel_renderer.h"
 #include "platform/window/window_error.h"
@@ -69,11 +67,9 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
 WindowConsole::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers)
-    : font_(std::move(font)), video_(video_drivers) {}
+    : font_(std::move(font)), video_(video_drivers), plain_charset_(plain_charset()) {}
 
 WindowConsole::~WindowConsole() = default;
-
-LocalTime WindowConsole::local_time() { return current_local_time(); }
 
 std::uint32_t WindowConsole::window_id() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
@@ -195,8 +191,8 @@ void WindowConsole::sound(double frequency, std::chrono::microseconds duration) 
 }
 
 void WindowConsole::write_plain(std::string_view line_end, std::string_view text) {
-    // Plain lines (the help, a start-up refusal) go to standard output, as UTF-8.
-    write_output(STDOUT_FILENO, std::string(line_end) + cp437_to_utf8(text));
+    // Plain lines (the help, a start-up refusal) go to standard output, as on the terminal.
+    write_plain_text(STDOUT_FILENO, plain_charset_, line_end, text);
 }
 
 }  // namespace kalendici::platform

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/plain_text.h"
 #include "platform/console/console.h"
 #include "platform/pixel/standard_font.h"
 #include "platform/window/window_tone.h"
@@ -29,7 +30,6 @@ public:
     WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers);
     ~WindowConsole() override;
 
-    LocalTime local_time() override;
     // The window's SDL id; 0 while no window is open.
     std::uint32_t window_id() const;
 
@@ -68,6 +68,7 @@ private:
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
     WindowTone tone_;
+    PlainCharset plain_charset_;
     std::uint64_t drawn_revision_ = 0;
     bool closed_ = false;
     // The key press just read gave a key (Alt+x, Ctrl+1): the text it also types is not a key.

@@ -1,11 +1,11 @@
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 
 #include <gtest/gtest.h>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/ordering_key.h"
 #include "platform/base/julian_day.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 using platform::julian_day;
@@ -119,4 +119,4 @@ TEST(Dates, TheOrderingKeyIsTheDayAndMonthIn1900) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

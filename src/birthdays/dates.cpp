@@ -1,4 +1,4 @@
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "platform/base/julian_day.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years)
     return platform::julian_day(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

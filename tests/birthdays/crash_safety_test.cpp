@@ -18,13 +18,14 @@
 #include <string>
 #include <thread>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/base/julian_day.h"
+#include "platform/table/dbf_table.h"
 #include "support/child_process.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,16 +49,16 @@ int writer(int fd, unsigned seed, int first_number) {
     std::mt19937 random(seed);
     BirthdayTable table = BirthdayTable::open_and_order();
     for (int number = first_number;; ++number) {
-        if (random() % 4 == 0 && table.table().order_size() > 0) {
-            table.table().go_top();
-            table.table().skip(static_cast<long>(random() % table.table().order_size()));
-            const int victim = std::stoi(std::string(table.name().substr(6)));
+        if (random() % 4 == 0 && table.size() > 0) {
+            table.go_first();
+            table.skip(static_cast<long>(random() % static_cast<unsigned long>(table.size())));
+            const int victim = std::stoi(table.current().name.substr(6));
             announce(fd, 'D', victim);
-            table.delete_current();
+            table.remove_current();
             announce(fd, 'd', victim);
         } else {
             announce(fd, 'A', number);
-            table.add(name_of(number), birth_date_of(number));
+            table.add({name_of(number), birth_date_of(number)});
             announce(fd, 'a', number);
         }
     }
@@ -80,21 +81,27 @@ struct Ledger {
             if (what == 'a' || what == 'd') uncertain.erase(number);
         }
     }
-    // Checks the table against what is known; afterwards the file's word settles the rest.
+    // Checks the table against what is known, record by record as the engine reads the file,
+    // once the table has been opened as the program opens it; afterwards the file's word
+    // settles the rest.
     void check_and_settle(std::size_t round) {
         SCOPED_TRACE("after kill " + std::to_string(round));
-        BirthdayTable table = BirthdayTable::open_and_order();
+        const long people = BirthdayTable::open_and_order().size();
+        const platform::DbfTable table =
+            platform::DbfTable::open(std::string(kTableFileName), platform::TableAccess::read_only);
+        const int name_field = table.field_number("IME");
+        const int date_field = table.field_number("DATUM");
         std::set<int> found;
         std::set<int> now_marked;
-        for (std::uint32_t r = 1; r <= table.table().record_count(); ++r) {
-            const std::string name(table.table().bytes(r, table.name_field()));
+        for (std::uint32_t r = 1; r <= table.record_count(); ++r) {
+            const std::string name(table.bytes(r, name_field));
             ASSERT_EQ(name.rfind("Osoba ", 0), 0u) << name;
             const int number = std::stoi(name.substr(6));
             ASSERT_EQ(name, (name_of(number) + std::string(kNameWidth, ' ')).substr(0, kNameWidth));
-            ASSERT_EQ(table.table().date(r, table.date_field()), birth_date_of(number)) << name;
+            ASSERT_EQ(table.date(r, date_field), birth_date_of(number)) << name;
             // A delete cut short between its mark and its pack leaves the person marked: out
             // of the order, and gone with the next pack.
-            if (table.table().is_deleted(r)) {
+            if (table.is_deleted(r)) {
                 ASSERT_TRUE(uncertain.count(number) || marked.count(number))
                     << "marked, but not being deleted: " << name;
                 now_marked.insert(number);
@@ -103,7 +110,7 @@ struct Ledger {
             ASSERT_TRUE(present.count(number) || uncertain.count(number)) << "unknown: " << name;
             ASSERT_TRUE(found.insert(number).second) << "twice: " << name;
         }
-        ASSERT_EQ(table.table().order_size(), found.size());
+        ASSERT_EQ(static_cast<std::size_t>(people), found.size());
         for (const int number : present) {
             ASSERT_TRUE(found.count(number) || uncertain.count(number)) << "lost " << number;
         }
@@ -113,19 +120,17 @@ struct Ledger {
     }
 };
 
-// The people of the table as we list them: in record order, those marked deleted left out, as
-// lines NAME|YYYY-MM-DD like peer_tables.py's.
+// The people of the table as we list them: in the order of the file, those marked deleted left
+// out, as lines NAME|YYYY-MM-DD like peer_tables.py's.
 std::string our_view() {
     BirthdayTable table = BirthdayTable::open();
     std::string lines;
-    for (std::uint32_t r = 1; r <= table.table().record_count(); ++r) {
-        if (table.table().is_deleted(r)) continue;
-        std::string name(table.table().bytes(r, table.name_field()));
-        name.erase(name.find_last_not_of(' ') + 1);
-        const platform::CivilDate born = platform::civil_date(table.table().date(r, table.date_field()));
+    for (table.go_first(); !table.at_end(); table.skip()) {
+        const Person person = table.current();
+        const platform::CivilDate born = platform::civil_date(person.birth_date);
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", born.year, born.month, born.day);
-        lines.append(name).append("|").append(date).append("\n");
+        lines.append(person.name).append("|").append(date).append("\n");
     }
     return lines;
 }
@@ -137,7 +142,7 @@ std::array<std::string, kPeers.size()> peer_views() {
     std::array<FILE*, kPeers.size()> pipes{};
     for (std::size_t i = 0; i < kPeers.size(); ++i) {
         const std::string command = kalendici::testing::system_python() +
-                                    " " KALENDICI_SOURCE_DIR "/tests/app/peer_tables.py read " + kPeers[i] +
+                                    " " KALENDICI_SOURCE_DIR "/tests/birthdays/peer_tables.py read " + kPeers[i] +
                                     " Kalendic.dbf 2>&1";
         pipes[i] = ::popen(command.c_str(), "r");
     }
@@ -162,8 +167,8 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingThatWasDone) {
     ensure_table();
     {
         BirthdayTable table = BirthdayTable::open_and_order();
-        table.delete_current();  // the seed: every record here is ours
-        for (int number = 1; number <= 300; ++number) table.add(name_of(number), birth_date_of(number));
+        table.remove_current();  // the seed: every record here is ours
+        for (int number = 1; number <= 300; ++number) table.add({name_of(number), birth_date_of(number)});
     }
     Ledger ledger;
     for (int n = 1; n <= 300; ++n) ledger.present.insert(n);
@@ -216,7 +221,7 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingThatWasDone) {
 TEST(CrashSafety, AFullDiskStopsTheWriterAndKeepsEveryPerson) {
     kalendici::testing::InScratchDirectory directory;
     ensure_table();
-    BirthdayTable::open_and_order().delete_current();  // the seed: every record here is ours
+    BirthdayTable::open_and_order().remove_current();  // the seed: every record here is ours
     const auto room = fs::file_size("Kalendic.dbf") + 40 * 45;
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
@@ -251,4 +256,4 @@ TEST(CrashSafety, AFullDiskStopsTheWriterAndKeepsEveryPerson) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

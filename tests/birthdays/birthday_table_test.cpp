@@ -1,4 +1,4 @@
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,16 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
+#include "birthdays/ordering_key.h"
+#include "birthdays/stored_fields.h"
 #include "platform/base/julian_day.h"
 #include "platform/table/dbf_layout.h"
+#include "platform/table/dbf_table.h"
 #include "support/child_process.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/table_files.h"
 #include "toolkit/croatian_text.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,16 +32,9 @@ using kalendici::testing::read_bytes;
 using kalendici::testing::write_bytes;
 using platform::julian_day;
 
-std::string trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 std::vector<std::string> walk(BirthdayTable& table) {
     std::vector<std::string> names;
-    for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
-        names.push_back(trimmed(table.name()));
-    }
+    for (table.go_first(); !table.at_end(); table.skip()) names.push_back(table.current().name);
     return names;
 }
 
@@ -105,30 +101,30 @@ TEST(WalkingOrder, EmptyKeysFirstThenByMonthAndDayEqualKeysInRecordOrder) {
     ensure_table();  // Ivan Primjeric, 31 May 1969
     {
         BirthdayTable table = BirthdayTable::open_and_order();
-        table.add("1 January", julian_day(1990, 1, 1));
-        table.add("29 February", julian_day(1980, 2, 29));
-        table.add("no date", 0);
-        table.add("15 June, 1970", julian_day(1970, 6, 15));
-        table.add("31 December", julian_day(1950, 12, 31));
-        table.add("15 June, 1960", julian_day(1960, 6, 15));
+        table.add({"1 January", julian_day(1990, 1, 1)});
+        table.add({"29 February", julian_day(1980, 2, 29)});
+        table.add({"no date", 0});
+        table.add({"15 June, 1970", julian_day(1970, 6, 15)});
+        table.add({"31 December", julian_day(1950, 12, 31)});
+        table.add({"15 June, 1960", julian_day(1960, 6, 15)});
     }
     BirthdayTable table = BirthdayTable::open_and_order();
     EXPECT_EQ(walk(table), (std::vector<std::string>{"29 February", "no date", "1 January", "Ivan Primjeric",
                                                      "15 June, 1970", "15 June, 1960", "31 December"}));
     // While the table is open, a new person follows the people of the same key.
-    table.add("15 June, 2001", julian_day(2001, 6, 15));
-    EXPECT_EQ(table.table().index_position(), 6u);
-    table.add("29 February, 2004", julian_day(2004, 2, 29));
-    EXPECT_EQ(table.table().index_position(), 2u);
+    table.add({"15 June, 2001", julian_day(2001, 6, 15)});
+    EXPECT_EQ(table.position(), 6);
+    table.add({"29 February, 2004", julian_day(2004, 2, 29)});
+    EXPECT_EQ(table.position(), 2);
     EXPECT_EQ(walk(table),
               (std::vector<std::string>{"29 February", "no date", "29 February, 2004", "1 January", "Ivan Primjeric",
                                         "15 June, 1970", "15 June, 1960", "15 June, 2001", "31 December"}));
 }
 
-// The first record a walk in birthday order meets whose name matches, for names that many
-// records share on many days, with 29 February, empty dates, deleted records and people added
-// while the table is open among them.
-TEST(LocateName, FindsTheRecordThatTheWalkInBirthdayOrderMeetsFirst) {
+// The first person a walk in birthday order meets whose name matches, for names that many
+// people share on many days, with 29 February, empty dates, records that another program marked
+// deleted and people added while the table is open among them.
+TEST(FindFirst, FindsThePersonThatTheWalkInBirthdayOrderMeetsFirst) {
     kalendici::testing::InScratchDirectory directory;
     ensure_table();
     // The first names have people on key 0 (29 February, no date), the last ones only on days
@@ -143,30 +139,33 @@ TEST(LocateName, FindsTheRecordThatTheWalkInBirthdayOrderMeetsFirst) {
             const std::size_t name = person % names.size();
             const std::size_t first_date = name < 4 ? 0 : 2;
             const std::size_t date = first_date + (person * 5 + person / 7) % (dates.size() - first_date);
-            table.add(names[name], dates[date]);
+            table.add({names[name], dates[date]});
         }
+    }
+    {
+        platform::DbfTable file = platform::DbfTable::open(std::string(kTableFileName));
         for (const std::uint32_t record : {2u, 9u, 30u}) {
-            table.table().go_to(record);
-            table.table().mark_deleted();
+            file.go_to(record);
+            file.mark_deleted();
         }
     }
     BirthdayTable table = BirthdayTable::open_and_order();
-    table.add("Ana", julian_day(1991, 3, 10));
-    table.add("Ivo", 0);
-    const auto walked = [&](const auto& matches) -> std::uint32_t {
-        for (table.table().go_top(); !table.table().eof(); table.table().skip())
-            if (matches(table.name())) return table.table().record_number();
-        return 0;
+    table.add({"Ana", julian_day(1991, 3, 10)});
+    table.add({"Ivo", 0});
+    // The place in the order of the first person whose name matches; the end for nobody.
+    const auto walked = [&](const auto& matches) {
+        for (table.go_first(); !table.at_end(); table.skip())
+            if (matches(table.current().name)) break;
+        return table.position();
     };
     for (const std::string wanted : {"ANA", "ANA HORVAT", "IVO", "IVAN", "MARKO", "NITKO", "I", ""}) {
         const auto equal = [&](std::string_view name) { return toolkit::croupper_equals(name, wanted); };
         const auto beginning = [&](std::string_view name) { return toolkit::croupper_begins_with(name, wanted); };
         for (const bool by_beginning : {false, true}) {
-            const std::uint32_t expected = by_beginning ? walked(beginning) : walked(equal);
-            const bool found = by_beginning ? table.locate_name(beginning) : table.locate_name(equal);
-            EXPECT_EQ(found, expected != 0) << wanted << (by_beginning ? " ..." : "");
-            EXPECT_EQ(table.table().record_number(), found ? expected : table.table().record_count() + 1)
-                << wanted << (by_beginning ? " ..." : "");
+            const long expected = by_beginning ? walked(beginning) : walked(equal);
+            const bool found = by_beginning ? table.find_first(beginning) : table.find_first(equal);
+            EXPECT_EQ(found, expected != table.size()) << wanted << (by_beginning ? " ..." : "");
+            EXPECT_EQ(table.position(), expected) << wanted << (by_beginning ? " ..." : "");
         }
     }
 }
@@ -178,19 +177,20 @@ TEST(People, AddAndDeleteReachTheFile) {
     const std::string long_name =
         "Ana-Marija Kova~i} Bo`i{kovi} Mali\x8E"
         "1234";
-    table.add(long_name, CTOD("29.02.80", DateFormat::day_month_year));
-    EXPECT_EQ(table.name(), long_name.substr(0, kNameWidth));
-    EXPECT_EQ(table.birth_date(), julian_day(1980, 2, 29));
+    table.add({long_name, CTOD("29.02.80", DateFormat::day_month_year)});
+    EXPECT_EQ(table.current(), (Person{long_name.substr(0, kNameWidth), julian_day(1980, 2, 29)}));
     EXPECT_EQ(read_bytes("Kalendic.dbf").substr(97 + 45, 45),
               std::string(" ").append(long_name, 0, kNameWidth).append("19800229"));
 
-    table.table().go_bottom();  // Ivan Primjeric
-    table.delete_current();
+    table.go_last();  // Ivan Primjeric
+    table.remove_current();
     EXPECT_EQ(walk(table), std::vector<std::string>{long_name.substr(0, kNameWidth)});
-    table.table().go_bottom();
-    table.table().skip();
-    table.delete_current();  // at end-of-file: nothing
-    EXPECT_EQ(table.table().record_count(), 1u);
+    table.go_last();
+    table.skip();
+    EXPECT_TRUE(table.at_end());
+    EXPECT_EQ(table.current(), Person{});
+    table.remove_current();  // at the end: nothing
+    EXPECT_EQ(table.size(), 1);
     table.close();
     const std::string b = read_bytes("Kalendic.dbf");
     EXPECT_EQ(b.size(), 97u + 45 + 1);
@@ -198,9 +198,9 @@ TEST(People, AddAndDeleteReachTheFile) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 // The index reads its keys from the stored bytes; they must be the keys of the dates those
@@ -252,7 +252,7 @@ TEST(DeletingAPerson, AFailedDeleteLeavesTheFileAsItWas) {
         SCOPED_TRACE(c.what);
         kalendici::testing::InScratchDirectory directory;
         ensure_table();
-        BirthdayTable::open_and_order().add("Ana", julian_day(1980, 5, 12));
+        BirthdayTable::open_and_order().add({"Ana", julian_day(1980, 5, 12)});
         ::chmod("Kalendic.dbf", 0666);
         ::chmod(".", 0755);
         const std::string before = read_bytes("Kalendic.dbf");
@@ -261,7 +261,7 @@ TEST(DeletingAPerson, AFailedDeleteLeavesTheFileAsItWas) {
             c.prepare();
             BirthdayTable table = BirthdayTable::open_and_order();
             try {
-                table.delete_current();
+                table.remove_current();
             } catch (const platform::TableError& e) {
                 report = e.what();
                 return 0;
@@ -285,7 +285,7 @@ TEST(FirstRun, TwoRunsAtOnceBothSucceedWithOneSeededTable) {
         const auto first_run = [](std::string& report) {
             try {
                 ensure_table();
-                report = std::to_string(BirthdayTable::open().table().record_count());
+                report = std::to_string(BirthdayTable::open().size());
             } catch (const platform::TableError& e) {
                 report = e.what();
                 return 1;
@@ -311,4 +311,4 @@ TEST(FirstRun, TwoRunsAtOnceBothSucceedWithOneSeededTable) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

@@ -1,6 +1,6 @@
 // The character set of the plain lines: read from the locale names of the environment, in
 // POSIX's order, and the code page's text written in it.
-#include "platform/terminal/plain_output.h"
+#include "platform/base/plain_text.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/terminal/plain_output.h"
+#include "platform/base/plain_text.h"
 
 #include <iconv.h>
 
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/base/cp437.h"
 #include "platform/base/utf8.h"
 #include "platform/base/write_all.h"
-#include "platform/console/cp437.h"
 
 namespace kalendici::platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 
 enum class DateFormat {
     month_day_year,  // "mm/dd/yy", in force when the program starts
@@ -29,4 +29,4 @@ std::string DTOC(std::int32_t date, DateFormat format);
 // with a year from 100 to 2999.
 std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years = {});
 
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

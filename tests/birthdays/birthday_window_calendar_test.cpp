@@ -1,73 +1,78 @@
-// The selection of the window against walks of the whole birthday order, for every day of a
-// leap and a common year: exactly what a walk on the real calendar finds, and what a walk that
-// counts the window in the year 1998 (which has no 29 February) found before, but on the days
-// whose window holds a 29 February, or a 28 February of a year without one.
+// The window against walks of the whole birthday order, for every day of a leap and a common
+// year: exactly what a walk on the real calendar finds, and what a walk that counts the window
+// in the year 1998 (which has no 29 February) found before, but on the days whose window holds
+// a 29 February, or a 28 February of a year without one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "reminder/birthday_selection.h"
-#include "reminder/recording_listener.h"
+#include "birthdays/birthday_window.h"
+#include "platform/table/dbf_table.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
-#include "toolkit/croatian_text.h"
 
-namespace kalendici::reminder {
+namespace kalendici::birthdays {
 namespace {
 
 using platform::CivilDate;
 using testing::born;
-using testing::Person;
 
+// Each person of the window as one line: the day of the birthday and how far it lies from
+// today, the name, the age and the birth date.
 struct Rows {
     std::vector<std::string> today;
     std::vector<std::string> upcoming;
     bool operator==(const Rows&) const = default;
 };
 
+std::string row(const CivilDate& day, int days_from_today, std::string_view name, int age, const CivilDate& birth) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d +%d %.*s (%d) %04d-%02d-%02d", day.day, day.month, day.year,
+                  days_from_today, static_cast<int>(name.size()), name.data(), age, birth.year, birth.month, birth.day);
+    return text;
+}
+
+std::string row(const Birthday& birthday) {
+    return row(birthday.day, birthday.days_from_today, birthday.name, birthday.age, birthday.birth_date);
+}
+
+// The row of a person whose birthday is on `day`.
+std::string row(const Person& person, const CivilDate& day, int days_from_today) {
+    const CivilDate birth = platform::civil_date(person.birth_date);
+    return row(day, days_from_today, person.name, day.year - birth.year, birth);
+}
+
+CivilDate civil(const platform::LocalTime& time) { return {time.year, time.month, time.day}; }
 std::int32_t julian(const platform::LocalTime& time) { return platform::julian_day(time.year, time.month, time.day); }
-
-std::string today_row(const app::BirthdayTable& table, int age) {
-    return std::string(toolkit::trim_blanks(table.name())) + " (" + std::to_string(age) + ")";
-}
-
-std::string upcoming_row(const app::BirthdayTable& table, int day, int month, int age) {
-    char date[8];
-    std::snprintf(date, sizeof date, "%02d.%02d.", day, month);
-    return std::string(date) + "  " + today_row(table, age);
-}
-
-void end_lists(Rows& rows) {
-    for (std::vector<std::string>* list : {&rows.today, &rows.upcoming})
-        if (list->empty()) list->emplace_back(testing::kNobody);
-}
 
 // The walk that counted days and months in 1998: 29 February has no day there, neither as a
 // birthday nor as today.
-Rows walked_in_1998(app::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
+Rows walked_in_1998(BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
     constexpr int kReferenceYear = 1998;
     const auto in_1998 = [](int month, int day) {
         return month == 2 && day == 29 ? 0 : platform::julian_day(kReferenceYear, month, day);
     };
     const std::int32_t DANAS_ = in_1998(today.month, today.day);
     Rows rows;
-    for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
-        if (table.birth_date() == 0) continue;
-        const CivilDate birth = platform::civil_date(table.birth_date());
-        if (birth.month == today.month && birth.day == today.day)
-            rows.today.push_back(today_row(table, today.year - birth.year));
+    for (table.go_first(); !table.at_end(); table.skip()) {
+        const Person person = table.current();
+        if (person.birth_date == 0) continue;
+        const CivilDate birth = platform::civil_date(person.birth_date);
+        if (birth.month == today.month && birth.day == today.day) rows.today.push_back(row(person, civil(today), 0));
         const std::int32_t DANRO_ = in_1998(birth.month, birth.day);
         for (int years_ahead : {0, 1}) {
             const std::int32_t day = DANRO_ + 365 * years_ahead;
             if (DANRO_ == 0 || day <= DANAS_ || day >= DANAS_ + whole_days) continue;
-            rows.upcoming.push_back(upcoming_row(table, birth.day, birth.month, today.year + years_ahead - birth.year));
+            const CivilDate birthday{today.year + years_ahead, birth.month, birth.day};
+            rows.upcoming.push_back(row(person, birthday, static_cast<int>(day - DANAS_)));
             break;
         }
     }
-    end_lists(rows);
     return rows;
 }
 
@@ -79,29 +84,27 @@ bool birthday_on(const CivilDate& birth, const CivilDate& date) {
 }
 
 // The walk on the real calendar: each of the window's days asked of every record.
-Rows walked_on_the_calendar(app::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
+Rows walked_on_the_calendar(BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
     Rows rows;
-    for (table.table().go_top(); !table.table().eof(); table.table().skip()) {
-        if (table.birth_date() == 0) continue;
-        const CivilDate birth = platform::civil_date(table.birth_date());
+    for (table.go_first(); !table.at_end(); table.skip()) {
+        const Person person = table.current();
+        if (person.birth_date == 0) continue;
+        const CivilDate birth = platform::civil_date(person.birth_date);
         for (int after = 0; after < std::max(whole_days, 1); ++after) {
             const CivilDate date = platform::civil_date(julian(today) + after);
             if (!birthday_on(birth, date)) continue;
-            if (after == 0)
-                rows.today.push_back(today_row(table, today.year - birth.year));
-            else
-                rows.upcoming.push_back(upcoming_row(table, date.day, date.month, date.year - birth.year));
+            (after == 0 ? rows.today : rows.upcoming).push_back(row(person, date, after));
         }
     }
-    end_lists(rows);
     return rows;
 }
 
-Rows selected(app::BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
-    testing::RecordingListener listener;
-    select_birthdays(table, today, whole_days, listener);
-    EXPECT_TRUE(listener.finished());
-    return {listener.today_rows, listener.upcoming_rows};
+Rows selected(const BirthdayTable& table, const platform::LocalTime& today, int whole_days) {
+    const BirthdayWindow window(table, civil(today), whole_days);
+    Rows rows;
+    for (std::size_t place = 0; place < window.size(); ++place)
+        (place < window.today_count() ? rows.today : rows.upcoming).push_back(row(window[place]));
+    return rows;
 }
 
 // Whether the window from `today` holds a 29 February, or a 28 February of a common year.
@@ -117,7 +120,7 @@ std::vector<platform::LocalTime> days_of(int year) {
     std::vector<platform::LocalTime> days;
     for (std::int32_t day = platform::julian_day(year, 1, 1); day <= platform::julian_day(year, 12, 31); ++day) {
         const CivilDate date = platform::civil_date(day);
-        days.push_back(testing::on(date.year, date.month, date.day));
+        days.push_back({date.year, date.month, date.day, 0, 0, 0, 0});
     }
     return days;
 }
@@ -134,12 +137,12 @@ std::string text_of(const platform::LocalTime& day) {
 void write_random_people() {
     std::mt19937 random(1998);
     std::uniform_int_distribution<std::int32_t> day(born(1920, 1, 1), born(2020, 12, 31));
-    std::vector<Person> people;
+    std::vector<testing::Person> people;
     for (int p = 0; p < 1500; ++p) people.push_back({"Osoba " + std::to_string(p), p % 50 == 0 ? 0 : day(random)});
     for (const int year : {1960, 1988, 2000, 2016})
         people.push_back({"Prijestupna " + std::to_string(year), born(year, 2, 29)});
     testing::write_birthday_table(people);
-    platform::DbfTable table = platform::DbfTable::open(std::string(app::kTableFileName));
+    platform::DbfTable table = platform::DbfTable::open(std::string(kTableFileName));
     const std::array<platform::FieldValue, 2> not_a_date = {
         {{0, std::string("Nije datum")}, {1, std::string("19010229")}}};
     table.append(not_a_date);
@@ -149,10 +152,10 @@ void write_random_people() {
     }
 }
 
-TEST(SelectionCalendar, EveryDayOfALeapAndACommonYearIsTheWalkOnTheRealCalendar) {
+TEST(WindowCalendar, EveryDayOfALeapAndACommonYearIsTheWalkOnTheRealCalendar) {
     testing::InScratchDirectory directory;
     write_random_people();
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    BirthdayTable table = BirthdayTable::open_and_order();
     for (const int year : {2024, 2023})
         for (const int whole_days : {3, 7, 28})
             for (const platform::LocalTime& today : days_of(year)) {
@@ -167,13 +170,13 @@ TEST(SelectionCalendar, EveryDayOfALeapAndACommonYearIsTheWalkOnTheRealCalendar)
 
 // With a birthday on every day of the year, the days whose screens change are exactly those
 // whose window holds 29 February (2024) or 28 February of a common year (2025).
-TEST(SelectionCalendar, OnlyTheDaysBeforeTheEndOfFebruaryChangeWithABirthdayOnEveryDay) {
+TEST(WindowCalendar, OnlyTheDaysBeforeTheEndOfFebruaryChangeWithABirthdayOnEveryDay) {
     testing::InScratchDirectory directory;
-    std::vector<Person> people;
+    std::vector<testing::Person> people;
     for (const platform::LocalTime& day : days_of(1996))
         people.push_back({"Rodjen " + text_of(day), born(day.year, day.month, day.day)});
     testing::write_birthday_table(people);
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    BirthdayTable table = BirthdayTable::open_and_order();
     for (const int whole_days : {3, 7, 28}) {
         std::vector<std::string> changed;
         std::vector<std::string> expected;
@@ -189,4 +192,4 @@ TEST(SelectionCalendar, OnlyTheDaysBeforeTheEndOfFebruaryChangeWithABirthdayOnEv
 }
 
 }  // namespace
-}  // namespace kalendici::reminder
+}  // namespace kalendici::birthdays

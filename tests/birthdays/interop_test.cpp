@@ -11,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
-#include "app/birthdays/dates.h"
+#include "birthdays/birthday_table.h"
+#include "birthdays/dates.h"
 #include "platform/base/julian_day.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/table_corpus.h"
 #include "support/table_files.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,8 +32,8 @@ using platform::julian_day;
 // A person as the peers print them: "NAME|YYYY-MM-DD", trailing blanks dropped, no date empty.
 using People = std::vector<std::string>;
 
-std::string person(std::string_view stored_name, std::int32_t date) {
-    std::string text(stored_name.substr(0, stored_name.find_last_not_of(' ') + 1));
+std::string person(std::string_view name, std::int32_t date) {
+    std::string text(name);
     text += '|';
     if (date != 0) {
         const platform::CivilDate c = platform::civil_date(date);
@@ -43,12 +44,13 @@ std::string person(std::string_view stored_name, std::int32_t date) {
     return text;
 }
 
-// The people of the table in the directory, in record order, as the program reads them.
+// The people of the table in the directory, in the order of the file, as the program reads them.
 People program_reads(const fs::path& directory) {
-    BirthdayTable table = BirthdayTable::open_and_order(directory);
+    BirthdayTable table = BirthdayTable::open(directory);
     People people;
-    for (std::uint32_t r = 1; r <= table.table().record_count(); ++r) {
-        people.push_back(person(table.table().bytes(r, table.name_field()), table.table().date(r, table.date_field())));
+    for (table.go_first(); !table.at_end(); table.skip()) {
+        const Person read = table.current();
+        people.push_back(person(read.name, read.birth_date));
     }
     return people;
 }
@@ -70,7 +72,7 @@ const Peer kPeers[] = {
 bool installed(const Peer& peer) { return run_command(system_python() + " -c \"" + peer.probe + "\"").status == 0; }
 
 std::string peer_tables(const std::string& arguments) {
-    return system_python() + " " KALENDICI_SOURCE_DIR "/tests/app/peer_tables.py " + arguments;
+    return system_python() + " " KALENDICI_SOURCE_DIR "/tests/birthdays/peer_tables.py " + arguments;
 }
 
 People lines(const std::string& text) {
@@ -113,11 +115,11 @@ TEST(Interoperability, WhatTheProgramWritesEveryPeerReadsAsTheSamePeople) {
     {
         BirthdayTable table = BirthdayTable::open_and_order();
         for (const auto& [name, date] : kPeople) {
-            table.add(name, CTOD(date, DateFormat::day_month_year));
+            table.add({name, CTOD(date, DateFormat::day_month_year)});
         }
-        table.add("Odlazi", julian_day(1990, 7, 7));
-        ASSERT_TRUE(table.table().locate([&] { return table.name().starts_with("Odlazi"); }));
-        table.delete_current();
+        table.add({"Odlazi", julian_day(1990, 7, 7)});
+        ASSERT_TRUE(table.find_first([](std::string_view name) { return name.starts_with("Odlazi"); }));
+        table.remove_current();
     }
     const People expected = program_reads(".");
     ASSERT_EQ(expected.size(), kPeople.size() + 1);
@@ -149,9 +151,9 @@ TEST(Interoperability, WhatAPeerWritesTheProgramReadsAndLeavesReadable) {
         EXPECT_EQ(program_reads("."), written);
         {
             BirthdayTable table = BirthdayTable::open_and_order();
-            table.add("Novi ~ovjek", julian_day(2001, 6, 15));
-            ASSERT_TRUE(table.table().locate([&] { return table.name().starts_with("Bez datuma"); }));
-            table.delete_current();
+            table.add({"Novi ~ovjek", julian_day(2001, 6, 15)});
+            ASSERT_TRUE(table.find_first([](std::string_view name) { return name.starts_with("Bez datuma"); }));
+            table.remove_current();
         }
         People now = written;
         now.erase(now.end() - 1);
@@ -166,19 +168,13 @@ struct Quirk {
     People people;
 };
 
+// The manifest has a line for each person: the table, the name, the birth date.
 std::vector<Quirk> make_quirks(const fs::path& directory) {
-    const auto made =
-        run_command(system_python() + " " KALENDICI_SOURCE_DIR "/tests/platform/table/make_peer_quirk_tables.py " +
-                    directory.string());
-    EXPECT_EQ(made.status, 0) << made.output;
     std::vector<Quirk> quirks;
-    std::ifstream manifest(directory / "quirks.tsv", std::ios::binary);
-    for (std::string line; std::getline(manifest, line);) {
-        const auto tab = line.find('\t');
-        const auto second = line.find('\t', tab + 1);
-        const std::string name = line.substr(0, tab);
-        if (quirks.empty() || quirks.back().name != name) quirks.push_back({name, {}});
-        quirks.back().people.push_back(line.substr(tab + 1, second - tab - 1) + "|" + line.substr(second + 1));
+    for (const auto& line : kalendici::testing::make_table_corpus("tests/platform/table/make_peer_quirk_tables.py",
+                                                                  directory, "quirks.tsv")) {
+        if (quirks.empty() || quirks.back().name != line.at(0)) quirks.push_back({line.at(0), {}});
+        quirks.back().people.push_back(line.at(1) + "|" + line.at(2));
     }
     return quirks;
 }
@@ -189,15 +185,13 @@ TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
     ASSERT_FALSE(quirks.empty());
     for (const Quirk& quirk : quirks) {
         SCOPED_TRACE(quirk.name);
-        const fs::path place = fs::path("runs") / quirk.name;
-        fs::create_directories(place);
-        fs::copy_file(fs::path("quirks") / (quirk.name + ".dbf"), place / "Kalendic.dbf");
+        const fs::path place = kalendici::testing::place_corpus_table("quirks", quirk.name);
         const std::string before = read_bytes(place / "Kalendic.dbf");
         EXPECT_EQ(program_reads(place), quirk.people);
         {
             BirthdayTable table = BirthdayTable::open_and_order(place);
-            table.add("Prolazni", julian_day(1999, 9, 9));
-            table.delete_current();
+            table.add({"Prolazni", julian_day(1999, 9, 9)});
+            table.remove_current();
         }
         EXPECT_EQ(program_reads(place), quirk.people);
         // Everything of the header but its date and count, and every record, byte for byte;
@@ -215,4 +209,4 @@ TEST(Interoperability, QuirksOfOtherProgramsAreTakenAndKept) {
 }
 
 }  // namespace
-}  // namespace kalendici::app
+}  // namespace kalendici::birthdays

@@ -1,18 +1,18 @@
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <system_error>
 #include <vector>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
+#include "birthdays/ordering_key.h"
+#include "birthdays/stored_fields.h"
 #include "platform/base/ascii_case.h"
 #include "platform/base/julian_day.h"
 #include "platform/base/messages.h"
 
-namespace kalendici::app {
+namespace kalendici::birthdays {
 
 using platform::DbfTable;
 using platform::FieldSpec;
@@ -86,19 +86,8 @@ void ensure_table(const std::filesystem::path& directory) {
     }
 }
 
-int ordering_key(const platform::CivilDate& birth_date) {
-    const int month_day = birth_date.month * 100 + birth_date.day;
-    return month_day >= 0 && month_day < static_cast<int>(kKeysOfMonthDays.size())
-               ? kKeysOfMonthDays[static_cast<std::size_t>(month_day)]
-               : 0;
-}
-
-int ordering_key(std::int32_t birth_date) {
-    return birth_date == 0 ? 0 : ordering_key(platform::civil_date(birth_date));
-}
-
 BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
-    : table_(std::move(table)), name_field_(name_field), date_field_(date_field) {}
+    : BirthdayOrder(std::move(table), name_field, date_field) {}
 
 BirthdayTable BirthdayTable::bind(DbfTable table) {
     const int name_field = bind_field(table, "IME", 'C', kNameWidth);
@@ -116,14 +105,34 @@ BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directo
     return table;
 }
 
-void BirthdayTable::add(std::string_view name, std::int32_t birth_date) {
+void BirthdayTable::add(const Person& person) {
     const std::array<FieldValue, 2> values = {{
-        {name_field_, std::string(name)},
-        {date_field_, birth_date},
+        {name_field_, person.name},
+        {date_field_, person.birth_date},
     }};
     table_.append(values);
 }
 
-void BirthdayTable::delete_current() { table_.remove_current(); }
+void BirthdayTable::remove_current() { table_.remove_current(); }
 
-}  // namespace kalendici::app
+BirthdayTable::Names BirthdayTable::names() const {
+    const DbfTable::RecordArea area = table_.records();
+    return {area.first + table_.field_offset(name_field_), area.count, area.record_length};
+}
+
+BirthdayTable::FirstInOrder::FirstInOrder(const BirthdayTable& table)
+    : records_(table.table_.records().first),
+      record_length_(table.table_.records().record_length),
+      date_offset_(table.table_.field_offset(table.date_field_)) {}
+
+void BirthdayTable::FirstInOrder::offer(std::uint32_t record) {
+    const char* const stored = records_ + std::size_t{record - 1} * record_length_;
+    if (DbfTable::RecordArea::is_deleted(stored)) return;
+    const int key = ordering_key_of_stored(std::string_view(stored + date_offset_, kStoredDateWidth));
+    if (found_ == 0 || key < found_key_) {
+        found_ = record;
+        found_key_ = key;
+    }
+}
+
+}  // namespace kalendici::birthdays

@@ -1,5 +1,6 @@
-// Plain-console output (the help text, the start-up messages): code page 437 bytes, written in
-// the character set the locale names.
+// Plain text (the help, the start-up messages, the messages on standard error): code page 437
+// bytes or UTF-8, written in the character set the locale names. Every program and backend that
+// writes plain text writes it through here.
 #pragma once
 
 #include <string>
