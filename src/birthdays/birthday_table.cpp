@@ -95,12 +95,18 @@ BirthdayTable BirthdayTable::bind(DbfTable table) {
     return BirthdayTable(std::move(table), name_field, date_field);
 }
 
-BirthdayTable BirthdayTable::open(const std::filesystem::path& directory) {
-    return bind(DbfTable::open(table_file(directory), platform::TableAccess::read_only));
-}
+BirthdayTable BirthdayTable::open(const std::filesystem::path& directory) { return open_file(table_file(directory)); }
 
 BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
-    BirthdayTable table = bind(DbfTable::open(table_file(directory)));
+    return open_file_and_order(table_file(directory));
+}
+
+BirthdayTable BirthdayTable::open_file(const std::filesystem::path& file) {
+    return bind(DbfTable::open(file, platform::TableAccess::read_only));
+}
+
+BirthdayTable BirthdayTable::open_file_and_order(const std::filesystem::path& file) {
+    BirthdayTable table = bind(DbfTable::open(file));
     table.table_.build_index<ordering_key_of_stored>(table.date_field_, kOrderingKeyValues);
     return table;
 }

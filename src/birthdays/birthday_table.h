@@ -34,6 +34,9 @@ public:
     // read, under a shared lock, so that readers run side by side and the table may be
     // read-only.
     static BirthdayTable open(const std::filesystem::path& directory = ".");
+    // The same two for a table file named as it is, not looked for in a directory.
+    static BirthdayTable open_file_and_order(const std::filesystem::path& file);
+    static BirthdayTable open_file(const std::filesystem::path& file);
 
     // Makes current the person that a walk in birthday order from the first person meets first
     // among those whose name `matches`, and answers true; false, and the end, when nobody's

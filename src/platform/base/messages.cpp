@@ -28,6 +28,14 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {png_not_written, "//PNG: {} se ne može zapisati: {}"},
     {png_wrong_image, "slika nema piksela ili je krive veličine"},
 
+    {usage_no_command, "nedostaje naredba ({}); pomoć daje kalendici --help"},
+    {usage_unknown_command, "nepoznata naredba {}; pomoć daje kalendici --help"},
+    {usage_unknown_option, "nepoznata opcija {}; pomoć daje {} --help"},
+    {usage_missing_value, "opcija {} traži vrijednost"},
+    {usage_unexpected_value, "opcija {} ne prima vrijednost"},
+    {usage_option_twice, "opcija {} je navedena dvaput"},
+    {usage_unexpected_operand, "{} ne prima argument {}"},
+
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
     {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},
     {character_field_of_width, "znakovno polje širine {}"},

@@ -27,6 +27,14 @@ enum class Message {
     png_without_font,
     png_not_written,
     png_wrong_image,
+    // The companion program's command line.
+    usage_no_command,
+    usage_unknown_command,
+    usage_unknown_option,
+    usage_missing_value,
+    usage_unexpected_value,
+    usage_option_twice,
+    usage_unexpected_operand,
     // The birthday table.
     not_birthday_table_missing_field,
     not_birthday_table_field_kind,

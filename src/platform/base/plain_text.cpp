@@ -141,8 +141,16 @@ std::string encode_message(const PlainCharset& charset, std::string_view text) {
     return out;
 }
 
+namespace {
+
+std::string_view program_name = "kalendic";
+
+}  // namespace
+
+void set_program_name(std::string_view name) { program_name = name; }
+
 void write_error_message(std::string_view text) {
-    report_on_standard_error(encode_message(plain_charset(), std::string("kalendic: ").append(text)));
+    report_on_standard_error(encode_message(plain_charset(), std::string(program_name).append(": ").append(text)));
 }
 
 void write_plain_text(int fd, const PlainCharset& charset, std::string_view line_end, std::string_view text) {

@@ -32,8 +32,11 @@ std::string encode_plain(const PlainCharset& charset, std::string_view text);
 // UTF-8 text (a message of the program's own, with file names and the system's reasons in it)
 // in the set: a byte that is not UTF-8 is taken to be in the set already, as a file name is.
 std::string encode_message(const PlainCharset& charset, std::string_view text);
-// "kalendic: ", the text and a line end on standard error, in the set of the environment's locale.
+// The program's name, then ": ", the text and a line end on standard error, in the set of the
+// environment's locale.
 void write_error_message(std::string_view text);
+// The name that messages on standard error begin with: "kalendic" unless a program sets its own.
+void set_program_name(std::string_view name);
 
 // The line end as given, then the text. Throws std::system_error when the output takes it not
 // whole: text the user asked for and did not get is a failure of the run.
