@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/console/console.h"
-#include "platform/console/croatian_letters.h"
+#include "platform/base/croatian_letters.h"
 
 namespace kalendici::toolkit {
 

@@ -17,8 +17,9 @@ BELOW = {
     "platform/window": {"platform/pixel", "platform/console", "platform/base"},
     "toolkit": {"platform/console", "platform/base"},
     "birthdays": {"platform/table", "platform/base"},
-    # The companion program: no screens, the table only through the birthdays layer.
-    "companion": {"birthdays", "platform/base"},
+    # The companion program: no screens, the table only through the birthdays layer; it names
+    # people and dates with the toolkit's Croatian text functions, as the screens do.
+    "companion": {"birthdays", "toolkit", "platform/base"},
 }
 # Above the birthdays layer nothing sees the table engine: its records and stored bytes are the
 # birthdays layer's own.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/base/cp437.h"
-#include "platform/console/croatian_letters.h"
+#include "platform/base/croatian_letters.h"
 
 namespace kalendici::platform {
 
