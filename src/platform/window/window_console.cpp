@@ -14,6 +14,7 @@
 #include "platform/console/cp437.h"
 #include "platform/console/wait_timeout.h"
 #include "platform/pixel/pixel_renderer.h"
+#include "platform/window/display_deadline.h"
 #include "platform/window/window_error.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_scale.h"
@@ -31,6 +32,10 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kDisplayVariables{{
 constexpr std::chrono::milliseconds kPauseSlice{10};
 
 [[noreturn]] void fail(Message what) { throw WindowError(message(what, {SDL_GetError()})); }
+
+std::string silent_display(const std::string& video_drivers) {
+    return message(Message::window_display_silent, {video_drivers, std::to_string(kDisplayPatience.count())});
+}
 
 bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& event) {
     const int timeout = wait_timeout_ms(until);
@@ -52,14 +57,22 @@ std::string desktop_video_drivers() {
     return drivers;
 }
 
-WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
+WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorReport& report) {
     if (video_drivers.empty()) throw WindowError(message(Message::window_without_display));
     // The user's own SDL_VIDEODRIVER must not bring back a driver that shows nothing.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video_drivers.c_str(), SDL_HINT_OVERRIDE);
     // A reminder open on the desktop must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // SIGINT and SIGTERM end the program at once, wherever it waits, the table as it is: SDL's
+    // handlers would only queue a quit, which a program waiting on a silent display never reads.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    int failed = 0;
+    {
+        const DisplayDeadline deadline(kDisplayPatience, silent_display(video_drivers), report);
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (failed != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
         throw WindowError(message(Message::window_display_failed, {video_drivers, error}));
@@ -68,8 +81,12 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
 
 WindowConsole::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
-WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers)
-    : font_(std::move(font)), video_(video_drivers) {}
+WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers,
+                             ErrorReport report)
+    : font_(std::move(font)),
+      report_(std::move(report)),
+      video_drivers_(video_drivers),
+      video_(video_drivers, report_) {}
 
 WindowConsole::~WindowConsole() = default;
 
@@ -77,7 +94,8 @@ LocalTime WindowConsole::local_time() { return current_local_time(); }
 
 std::uint32_t WindowConsole::window_id() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
-void WindowConsole::open_window() {
+void WindowConsole::open_window(const ScreenModel& first) {
+    const DisplayDeadline deadline(kDisplayPatience, silent_display(video_drivers_), report_);
     SDL_Rect usable{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = window_scale(usable.w, usable.h);
@@ -96,6 +114,7 @@ void WindowConsole::open_window() {
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
     // Typed characters come as text, in the keyboard layout the desktop has.
     SDL_StartTextInput();
+    draw(first);
 }
 
 void WindowConsole::show(const ScreenModel& screen) {
@@ -103,11 +122,10 @@ void WindowConsole::show(const ScreenModel& screen) {
     if (!window_) {
         // A run that never draws (the help, a failed start-up check) opens no window.
         if (screen.revision() == 0) return;
-        open_window();
-    } else if (screen.revision() == drawn_revision_) {
-        return;
+        open_window(screen);
+    } else if (screen.revision() != drawn_revision_) {
+        draw(screen);
     }
-    draw(screen);
 }
 
 void WindowConsole::draw(const ScreenModel& screen) {
@@ -151,8 +169,7 @@ bool WindowConsole::read_input(std::optional<Clock::time_point> until, std::dequ
     if (!window_) {
         // Keys are the window's; before the first frame there is no window to type into.
         if (until && *until <= now()) return true;
-        open_window();
-        draw(screen());
+        open_window(screen());
     }
     const std::size_t keys_before = keys.size();
     for (;;) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/pixel/png_snapshots.h"
 #include "platform/pixel/standard_font.h"
 #include "platform/window/window_tone.h"
 
@@ -25,8 +26,11 @@ std::string desktop_video_drivers();
 class WindowConsole : public Console {
 public:
     // Starts SDL's video on the first of `video_drivers` (comma-separated) that works; throws
-    // WindowError when none does or none is given.
-    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers);
+    // WindowError when none does or none is given. A display that does not answer, at the
+    // start or while the window opens, is reported to `report` and ends the process with
+    // status 1 (see DisplayDeadline). SIGINT and SIGTERM are left to the process: SDL does
+    // not turn them into a close that only a running event loop would see.
+    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers, ErrorReport report);
     ~WindowConsole() override;
 
     LocalTime local_time() override;
@@ -43,7 +47,7 @@ protected:
 
 private:
     struct SdlVideo {
-        explicit SdlVideo(const std::string& video_drivers);
+        SdlVideo(const std::string& video_drivers, const ErrorReport& report);
         ~SdlVideo();
         SdlVideo(const SdlVideo&) = delete;
         SdlVideo& operator=(const SdlVideo&) = delete;
@@ -54,7 +58,8 @@ private:
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     };
 
-    void open_window();
+    // Opens the window and shows `first` in it.
+    void open_window(const ScreenModel& first);
     void draw(const ScreenModel& screen);
     void present_frame();
     // Handles one event: keys are appended, the window repainted; false when it was closed.
@@ -63,6 +68,8 @@ private:
     void handle_window_events();
 
     std::shared_ptr<const StandardFont> font_;
+    ErrorReport report_;
+    std::string video_drivers_;
     SdlVideo video_;
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
