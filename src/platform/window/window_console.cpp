@@ -37,6 +37,18 @@ std::string silent_display(const std::string& video_drivers) {
     return message(Message::window_display_silent, {video_drivers, std::to_string(kDisplayPatience.count())});
 }
 
+// The area all displays cover together, as the desktop lays them out (with their usable areas,
+// which the window's first size comes from: they lie within, unless a hint says otherwise).
+SDL_Rect displays_area() {
+    SDL_Rect area{0, 0, 0, 0};
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(index, &bounds) == 0) SDL_UnionRect(&area, &bounds, &area);
+        if (SDL_GetDisplayUsableBounds(index, &bounds) == 0) SDL_UnionRect(&area, &bounds, &area);
+    }
+    return area;
+}
+
 bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& event) {
     const int timeout = wait_timeout_ms(until);
     if (timeout < 0) return SDL_WaitEvent(&event) != 0;
@@ -64,9 +76,14 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorR
     // A reminder open on the desktop must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Where the software renderer is chosen, it draws into the window's own framebuffer (shared
+    // memory on X11), not through an OpenGL texture: taking down that texture on a window that
+    // another client destroyed, Mesa's software OpenGL fills a buffer of gigabytes first.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM end the program at once, wherever it waits, the table as it is: SDL's
     // handlers would only queue a quit, which a program waiting on a silent display never reads.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (video_drivers.find("x11") != std::string::npos) take_x11_errors();
     int failed = 0;
     {
         const DisplayDeadline deadline(kDisplayPatience, silent_display(video_drivers), report);
@@ -112,6 +129,11 @@ void WindowConsole::open_window(const ScreenModel& first) {
                                      kImageHeight));
     if (!texture_) fail(Message::window_not_drawn);
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    // A window manager keeps the window within the displays; without one, present_frame does.
+    const SDL_Rect area = displays_area();
+    const WindowSize largest = largest_window_size(area.w, area.h);
+    SDL_SetWindowMaximumSize(window_.get(), largest.width, largest.height);
+    x11_.watch(window_.get());
     // Typed characters come as text, in the keyboard layout the desktop has.
     SDL_StartTextInput();
     draw(first);
@@ -137,15 +159,31 @@ void WindowConsole::draw(const ScreenModel& screen) {
 }
 
 void WindowConsole::present_frame() {
+    keep_within_displays();
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_.get());
 }
 
+void WindowConsole::keep_within_displays() {
+    // Whatever the server did to the window so far (another client resizing it) is known to
+    // SDL after this; the renderer asks the server for the size itself.
+    x11_.sync();
+    SDL_PumpEvents();
+    const SDL_Rect area = displays_area();
+    const WindowSize largest = largest_window_size(area.w, area.h);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    if (width > largest.width || height > largest.height)
+        SDL_SetWindowSize(window_.get(), std::min(width, largest.width), std::min(height, largest.height));
+}
+
 bool WindowConsole::handle(const SDL_Event& event, std::deque<int>& keys) {
     switch (event.type) {
         case SDL_QUIT: return false;
+        case SDL_SYSWMEVENT: return !x11_.is_window_destroyed(event);
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -179,7 +217,7 @@ bool WindowConsole::read_input(std::optional<Clock::time_point> until, std::dequ
             return true;
         }
         do {
-            if (!handle(event, keys)) {
+            if (!handle(event, keys) || x11_.errors_came()) {
                 closed_ = true;
                 return false;
             }
@@ -195,6 +233,9 @@ void WindowConsole::handle_window_events() {
     while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) closed_ = true;
     while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
         if (!handle(event, no_keys)) closed_ = true;
+    while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) > 0)
+        if (!handle(event, no_keys)) closed_ = true;
+    if (x11_.errors_came()) closed_ = true;
 }
 
 void WindowConsole::sleep_until(Clock::time_point when) {

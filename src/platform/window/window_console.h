@@ -1,8 +1,9 @@
 // The console in a desktop window (SDL2): the pixel renderer's image of the screen model,
 // scaled by a whole number and centred with black around it, keys as the terminal gives them,
 // the tone as a square wave. The window opens at the first frame that shows something, so a
-// run that only prints (the help) opens none. Closing the window is input gone for good, as a
-// terminal that went away: nothing more is shown or waited for.
+// run that only prints (the help) opens none. Closing the window, or another client destroying
+// it, is input gone for good, as a terminal that went away: nothing more is shown or waited
+// for. The window is kept within the size of the displays, whoever resizes it.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "platform/pixel/png_snapshots.h"
 #include "platform/pixel/standard_font.h"
 #include "platform/window/window_tone.h"
+#include "platform/window/x11_watch.h"
 
 namespace kalendici::platform {
 
@@ -62,6 +64,9 @@ private:
     void open_window(const ScreenModel& first);
     void draw(const ScreenModel& screen);
     void present_frame();
+    // Puts the window back within the displays' size when another client made it larger: a
+    // frame that size is more than the connection to the display can carry.
+    void keep_within_displays();
     // Handles one event: keys are appended, the window repainted; false when it was closed.
     bool handle(const SDL_Event& event, std::deque<int>& keys);
     // Repaints and notes a close without taking any key out of SDL's queue.
@@ -71,6 +76,7 @@ private:
     ErrorReport report_;
     std::string video_drivers_;
     SdlVideo video_;
+    X11Watch x11_;
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
