@@ -1,12 +1,15 @@
 #include "platform/pixel/font_formats.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/base/little_endian.h"
-#include "platform/pixel/standard_font.h"
+#include "platform/console/cp437.h"
 
 namespace kalendici::platform {
 
@@ -25,52 +28,57 @@ constexpr std::uint32_t kPsf2HasUnicodeTable = 0x01;
 constexpr std::uint8_t kPsf2StartSequence = 0xFE;
 constexpr std::uint8_t kPsf2EndGlyph = 0xFF;
 
+// Sets what is wrong with the font, for the reader to answer false.
+bool refuse(std::string& fault, std::string reason) {
+    fault = std::move(reason);
+    return false;
+}
+
 bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-GlyphBitmap glyph_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    GlyphBitmap glyph{};
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), kGlyphHeight, glyph.begin());
+std::span<const std::uint8_t, kGlyphHeight> glyph_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return bytes.subspan(offset).first<kGlyphHeight>();
+}
+
+GlyphBitmap copied(std::span<const std::uint8_t, kGlyphHeight> rows) {
+    GlyphBitmap glyph;
+    std::copy(rows.begin(), rows.end(), glyph.begin());
     return glyph;
 }
 
-// Gives the character its glyph unless an earlier glyph already has it.
-void map_character(UnicodeGlyphs& glyphs, char32_t character, const GlyphBitmap& glyph) {
-    glyphs.try_emplace(character, glyph);
-}
-
-UnicodeGlyphs parse_psf1(std::span<const std::uint8_t> file) {
+bool read_psf1(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
     constexpr std::size_t kHeaderSize = 4;
-    if (file.size() < kHeaderSize) throw FontError("truncated PSF header");
+    if (file.size() < kHeaderSize) return refuse(fault, "truncated PSF header");
     const std::uint8_t mode = file[2];
     const std::size_t height = file[3];
-    if (height != kGlyphHeight) throw FontError("glyphs are " + std::to_string(height) + " rows high, not 16");
-    if ((mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) == 0) throw FontError("no Unicode table");
+    if (height != kGlyphHeight) return refuse(fault, "glyphs are " + std::to_string(height) + " rows high, not 16");
+    if ((mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) == 0) return refuse(fault, "no Unicode table");
     const std::size_t glyph_count = (mode & kPsf1Mode512) ? 512 : 256;
     std::size_t offset = kHeaderSize + glyph_count * height;
-    if (file.size() < offset) throw FontError("truncated glyph data");
+    if (file.size() < offset) return refuse(fault, "truncated glyph data");
 
-    UnicodeGlyphs glyphs;
     for (std::size_t index = 0; index < glyph_count; ++index) {
-        const GlyphBitmap glyph = glyph_at(file, kHeaderSize + index * height);
+        const auto glyph = glyph_at(file, kHeaderSize + index * height);
         bool in_sequence = false;
         for (;;) {
-            if (offset + 2 > file.size()) throw FontError("truncated Unicode table");
+            if (offset + 2 > file.size()) return refuse(fault, "truncated Unicode table");
             const auto value = static_cast<std::uint16_t>(read_le16(file.data() + offset));
             offset += 2;
             if (value == kPsf1EndGlyph) break;
             if (value == kPsf1StartSequence)
                 in_sequence = true;
             else if (!in_sequence)
-                map_character(glyphs, value, glyph);
+                receiver.receive(value, glyph);
         }
     }
-    return glyphs;
+    return true;
 }
 
-// One UTF-8 character from the table at `offset`, which moves past it.
-char32_t read_utf8(std::span<const std::uint8_t> table, std::size_t& offset) {
+// One UTF-8 character from the table at `offset`, which moves past it; nothing when the bytes
+// there are no UTF-8.
+std::optional<char32_t> read_utf8(std::span<const std::uint8_t> table, std::size_t& offset) {
     const std::uint8_t lead = table[offset++];
     int continuation = 0;
     char32_t character = 0;
@@ -84,19 +92,19 @@ char32_t read_utf8(std::span<const std::uint8_t> table, std::size_t& offset) {
     } else if ((lead & 0xF8) == 0xF0) {
         continuation = 3;
         character = lead & 0x07;
-    } else
-        throw FontError("malformed UTF-8 in the Unicode table");
+    } else {
+        return std::nullopt;
+    }
     for (int index = 0; index < continuation; ++index) {
-        if (offset >= table.size() || (table[offset] & 0xC0) != 0x80)
-            throw FontError("malformed UTF-8 in the Unicode table");
+        if (offset >= table.size() || (table[offset] & 0xC0) != 0x80) return std::nullopt;
         character = character << 6 | (table[offset++] & 0x3F);
     }
     return character;
 }
 
-UnicodeGlyphs parse_psf2(std::span<const std::uint8_t> file) {
+bool read_psf2(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
     constexpr std::size_t kHeaderSize = 32;
-    if (file.size() < kHeaderSize) throw FontError("truncated PSF header");
+    if (file.size() < kHeaderSize) return refuse(fault, "truncated PSF header");
     const std::uint32_t header_size = read_le32(file.data() + 8);
     const std::uint32_t flags = read_le32(file.data() + 12);
     const std::uint32_t glyph_count = read_le32(file.data() + 16);
@@ -104,19 +112,18 @@ UnicodeGlyphs parse_psf2(std::span<const std::uint8_t> file) {
     const std::uint32_t height = read_le32(file.data() + 24);
     const std::uint32_t width = read_le32(file.data() + 28);
     if (width != 8 || height != kGlyphHeight || glyph_size != kGlyphHeight)
-        throw FontError("glyphs are " + std::to_string(width) + "x" + std::to_string(height) + ", not 8x16");
-    if ((flags & kPsf2HasUnicodeTable) == 0) throw FontError("no Unicode table");
+        return refuse(fault, "glyphs are " + std::to_string(width) + "x" + std::to_string(height) + ", not 8x16");
+    if ((flags & kPsf2HasUnicodeTable) == 0) return refuse(fault, "no Unicode table");
     if (header_size < kHeaderSize || header_size > file.size() ||
         glyph_count > (file.size() - header_size) / glyph_size)
-        throw FontError("truncated glyph data");
+        return refuse(fault, "truncated glyph data");
 
-    UnicodeGlyphs glyphs;
     std::size_t offset = header_size + static_cast<std::size_t>(glyph_count) * glyph_size;
     for (std::size_t index = 0; index < glyph_count; ++index) {
-        const GlyphBitmap glyph = glyph_at(file, header_size + index * glyph_size);
+        const auto glyph = glyph_at(file, header_size + index * glyph_size);
         bool in_sequence = false;
         for (;;) {
-            if (offset >= file.size()) throw FontError("truncated Unicode table");
+            if (offset >= file.size()) return refuse(fault, "truncated Unicode table");
             const std::uint8_t byte = file[offset];
             if (byte == kPsf2EndGlyph) {
                 ++offset;
@@ -127,11 +134,12 @@ UnicodeGlyphs parse_psf2(std::span<const std::uint8_t> file) {
                 in_sequence = true;
                 continue;
             }
-            const char32_t character = read_utf8(file, offset);
-            if (!in_sequence) map_character(glyphs, character, glyph);
+            const std::optional<char32_t> character = read_utf8(file, offset);
+            if (!character) return refuse(fault, "malformed UTF-8 in the Unicode table");
+            if (!in_sequence) receiver.receive(*character, glyph);
         }
     }
-    return glyphs;
+    return true;
 }
 
 std::optional<unsigned> hex_digit(char digit) {
@@ -152,23 +160,94 @@ std::optional<std::uint32_t> hex_number(std::string_view digits) {
     return value;
 }
 
+// Where each code page character's glyph is kept while a font is read: a look-up by character
+// for every glyph of the file. Codes 0x00 and 0x20 share the blank, so a character's place is
+// not its code.
+class CodePagePlaces {
+public:
+    CodePagePlaces() {
+        char32_t highest = 0;
+        for (int code = 0; code < 256; ++code)
+            highest = std::max(highest, cp437_to_unicode(static_cast<std::uint8_t>(code)));
+        place_plus_one_.resize(highest + 1);
+        for (std::size_t code = 0; code < 256; ++code) {
+            std::uint16_t& place = place_plus_one_[cp437_to_unicode(static_cast<std::uint8_t>(code))];
+            if (place == 0) place = static_cast<std::uint16_t>(++count_);
+            place_of_code_[code] = static_cast<std::uint16_t>(place - 1);
+        }
+    }
+
+    std::size_t count() const { return count_; }
+    // The place of the character, or count() when the code page lacks it.
+    std::size_t place(char32_t character) const {
+        return character < place_plus_one_.size() && place_plus_one_[character] != 0 ? place_plus_one_[character] - 1u
+                                                                                     : count_;
+    }
+    std::size_t place_of_code(std::size_t code) const { return place_of_code_[code]; }
+
+private:
+    std::vector<std::uint16_t> place_plus_one_;
+    std::array<std::uint16_t, 256> place_of_code_{};
+    std::size_t count_ = 0;
+};
+
+const CodePagePlaces& code_page_places() {
+    static const CodePagePlaces places;
+    return places;
+}
+
+// Keeps the first glyph of each code page character.
+class CodePageReceiver final : public GlyphReceiver {
+public:
+    void receive(char32_t character, std::span<const std::uint8_t, kGlyphHeight> rows) override {
+        const std::size_t place = places_.place(character);
+        if (kept_[place]) return;
+        kept_[place] = true;
+        glyphs_[place] = copied(rows);
+    }
+
+    StandardFont::GlyphsByCode glyphs_by_code() const {
+        StandardFont::GlyphsByCode by_code{};
+        for (std::size_t code = 0; code < by_code.size(); ++code) {
+            const std::size_t place = places_.place_of_code(code);
+            if (kept_[place]) by_code[code] = glyphs_[place];
+        }
+        return by_code;
+    }
+
+private:
+    const CodePagePlaces& places_ = code_page_places();
+    // One more place than the code page has characters, where every other character goes.
+    std::array<bool, 257> kept_{};
+    std::array<GlyphBitmap, 257> glyphs_;
+};
+
+// Keeps the first glyph of every character.
+class EveryCharacterReceiver final : public GlyphReceiver {
+public:
+    void receive(char32_t character, std::span<const std::uint8_t, kGlyphHeight> rows) override {
+        if (!glyphs.contains(character)) glyphs.emplace(character, copied(rows));
+    }
+
+    UnicodeGlyphs glyphs;
+};
+
 }  // namespace
 
 bool looks_like_psf(std::span<const std::uint8_t> file) {
     return starts_with(file, kPsf1Magic) || starts_with(file, kPsf2Magic);
 }
 
-UnicodeGlyphs parse_psf(std::span<const std::uint8_t> file) {
-    if (starts_with(file, kPsf2Magic)) return parse_psf2(file);
-    if (starts_with(file, kPsf1Magic)) return parse_psf1(file);
-    throw FontError("not a PSF font");
+bool read_psf(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
+    if (starts_with(file, kPsf2Magic)) return read_psf2(file, receiver, fault);
+    if (starts_with(file, kPsf1Magic)) return read_psf1(file, receiver, fault);
+    return refuse(fault, "not a PSF font");
 }
 
-UnicodeGlyphs parse_unifont_hex(std::span<const std::uint8_t> file) {
+bool read_unifont_hex(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
     constexpr std::size_t kNarrowDigits = 2 * kGlyphHeight;
     constexpr std::size_t kWideDigits = 2 * kNarrowDigits;
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
-    UnicodeGlyphs glyphs;
     std::size_t line_number = 0;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -184,15 +263,28 @@ UnicodeGlyphs parse_unifont_hex(std::span<const std::uint8_t> file) {
         const bool bitmap_is_hex =
             std::all_of(bitmap.begin(), bitmap.end(), [](char digit) { return hex_digit(digit).has_value(); });
         if (!character || !bitmap_is_hex || (bitmap.size() != kNarrowDigits && bitmap.size() != kWideDigits))
-            throw FontError("malformed .hex line " + std::to_string(line_number));
+            return refuse(fault, "malformed .hex line " + std::to_string(line_number));
         if (bitmap.size() == kWideDigits) continue;
 
         GlyphBitmap glyph{};
         for (std::size_t row = 0; row < glyph.size(); ++row)
             glyph[row] = static_cast<std::uint8_t>(*hex_number(bitmap.substr(2 * row, 2)));
-        map_character(glyphs, *character, glyph);
+        receiver.receive(*character, glyph);
     }
-    return glyphs;
+    return true;
+}
+
+std::optional<StandardFont::GlyphsByCode> code_page_glyphs(std::span<const std::uint8_t> file, std::string& fault) {
+    CodePageReceiver receiver;
+    const bool read = looks_like_psf(file) ? read_psf(file, receiver, fault) : read_unifont_hex(file, receiver, fault);
+    if (!read) return std::nullopt;
+    return receiver.glyphs_by_code();
+}
+
+std::optional<UnicodeGlyphs> parse_psf(std::span<const std::uint8_t> file, std::string& fault) {
+    EveryCharacterReceiver receiver;
+    if (!read_psf(file, receiver, fault)) return std::nullopt;
+    return std::move(receiver.glyphs);
 }
 
 }  // namespace kalendici::platform
