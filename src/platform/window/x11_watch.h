@@ -1,7 +1,7 @@
 // The window's X11 connection, where another client can destroy the window (xdotool
-// windowclose, a broken window manager). SDL reports that only as the window being hidden, and
-// at the first request that names the lost window Xlib's own error handler writes "X Error of
-// failed request" and ends the process. The watch tells the loss from the server's own event
+// windowclose, a broken window manager). SDL does not report that as a close, and at the first
+// request that names the lost window Xlib's own error handler writes "X Error of failed
+// request" and ends the process. The watch tells the loss from the server's own event
 // and takes every X error itself, so that the program ends as when the window is closed. On
 // other video drivers it does nothing.
 #pragma once
