@@ -48,7 +48,11 @@ GlyphBitmap copied(std::span<const std::uint8_t, kGlyphHeight> rows) {
     return glyph;
 }
 
-bool read_psf1(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
+// The readers hand each glyph of the file, with a character it shows, to `receiver`, in the
+// file's order: receiver.receive(character, rows), the rows being those in the file (a PSF
+// glyph serves all its characters) for a receiver that keeps it to copy.
+template <typename Receiver>
+bool read_psf1(std::span<const std::uint8_t> file, Receiver& receiver, std::string& fault) {
     constexpr std::size_t kHeaderSize = 4;
     if (file.size() < kHeaderSize) return refuse(fault, "truncated PSF header");
     const std::uint8_t mode = file[2];
@@ -56,22 +60,29 @@ bool read_psf1(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std:
     if (height != kGlyphHeight) return refuse(fault, "glyphs are " + std::to_string(height) + " rows high, not 16");
     if ((mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) == 0) return refuse(fault, "no Unicode table");
     const std::size_t glyph_count = (mode & kPsf1Mode512) ? 512 : 256;
-    std::size_t offset = kHeaderSize + glyph_count * height;
-    if (file.size() < offset) return refuse(fault, "truncated glyph data");
+    const std::size_t table_offset = kHeaderSize + glyph_count * height;
+    if (file.size() < table_offset) return refuse(fault, "truncated glyph data");
 
+    // The table's 16-bit values; an odd byte at its end belongs to none.
+    const std::uint8_t* const table = file.data() + table_offset;
+    const std::size_t values = (file.size() - table_offset) / 2;
+    const auto value_at = [table](std::size_t at) { return static_cast<std::uint16_t>(read_le16(table + 2 * at)); };
+    std::size_t at = 0;
     for (std::size_t index = 0; index < glyph_count; ++index) {
         const auto glyph = glyph_at(file, kHeaderSize + index * height);
-        bool in_sequence = false;
-        for (;;) {
-            if (offset + 2 > file.size()) return refuse(fault, "truncated Unicode table");
-            const auto value = static_cast<std::uint16_t>(read_le16(file.data() + offset));
-            offset += 2;
-            if (value == kPsf1EndGlyph) break;
-            if (value == kPsf1StartSequence)
-                in_sequence = true;
-            else if (!in_sequence)
-                receiver.receive(value, glyph);
+        // The glyph's characters, up to its end or its first sequence (one test for both).
+        for (;; ++at) {
+            if (at == values) return refuse(fault, "truncated Unicode table");
+            const std::uint16_t value = value_at(at);
+            if (value >= kPsf1StartSequence) break;
+            receiver.receive(value, glyph);
         }
+        // Its sequences, to its end: their characters are not the glyph's own.
+        for (;; ++at) {
+            if (at == values) return refuse(fault, "truncated Unicode table");
+            if (value_at(at) == kPsf1EndGlyph) break;
+        }
+        ++at;
     }
     return true;
 }
@@ -102,7 +113,8 @@ std::optional<char32_t> read_utf8(std::span<const std::uint8_t> table, std::size
     return character;
 }
 
-bool read_psf2(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
+template <typename Receiver>
+bool read_psf2(std::span<const std::uint8_t> file, Receiver& receiver, std::string& fault) {
     constexpr std::size_t kHeaderSize = 32;
     if (file.size() < kHeaderSize) return refuse(fault, "truncated PSF header");
     const std::uint32_t header_size = read_le32(file.data() + 8);
@@ -121,74 +133,102 @@ bool read_psf2(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std:
     std::size_t offset = header_size + static_cast<std::size_t>(glyph_count) * glyph_size;
     for (std::size_t index = 0; index < glyph_count; ++index) {
         const auto glyph = glyph_at(file, header_size + index * glyph_size);
-        bool in_sequence = false;
+        // The glyph's characters, up to its end or its first sequence (one test for both).
+        for (;;) {
+            if (offset >= file.size()) return refuse(fault, "truncated Unicode table");
+            if (file[offset] >= kPsf2StartSequence) break;
+            const std::optional<char32_t> character = read_utf8(file, offset);
+            if (!character) return refuse(fault, "malformed UTF-8 in the Unicode table");
+            receiver.receive(*character, glyph);
+        }
+        // Its sequences, to its end, read to check them: their characters are not the glyph's own.
         for (;;) {
             if (offset >= file.size()) return refuse(fault, "truncated Unicode table");
             const std::uint8_t byte = file[offset];
-            if (byte == kPsf2EndGlyph) {
+            if (byte == kPsf2EndGlyph) break;
+            if (byte == kPsf2StartSequence)
                 ++offset;
-                break;
-            }
-            if (byte == kPsf2StartSequence) {
-                ++offset;
-                in_sequence = true;
-                continue;
-            }
-            const std::optional<char32_t> character = read_utf8(file, offset);
-            if (!character) return refuse(fault, "malformed UTF-8 in the Unicode table");
-            if (!in_sequence) receiver.receive(*character, glyph);
+            else if (!read_utf8(file, offset))
+                return refuse(fault, "malformed UTF-8 in the Unicode table");
         }
+        ++offset;
     }
     return true;
 }
 
-std::optional<unsigned> hex_digit(char digit) {
-    if (digit >= '0' && digit <= '9') return static_cast<unsigned>(digit - '0');
-    if (digit >= 'A' && digit <= 'F') return static_cast<unsigned>(digit - 'A' + 10);
-    if (digit >= 'a' && digit <= 'f') return static_cast<unsigned>(digit - 'a' + 10);
-    return std::nullopt;
-}
+// Each byte's value as a hex digit, kNotHex for a byte that is none.
+constexpr std::uint8_t kNotHex = 0xFF;
+constexpr std::array<std::uint8_t, 256> kHexValues = [] {
+    std::array<std::uint8_t, 256> values{};
+    values.fill(kNotHex);
+    for (int digit = 0; digit < 10; ++digit)
+        values[static_cast<std::size_t>('0' + digit)] = static_cast<std::uint8_t>(digit);
+    for (int digit = 0; digit < 6; ++digit) {
+        values[static_cast<std::size_t>('A' + digit)] = static_cast<std::uint8_t>(10 + digit);
+        values[static_cast<std::size_t>('a' + digit)] = static_cast<std::uint8_t>(10 + digit);
+    }
+    return values;
+}();
+
+std::uint8_t hex_value(char digit) { return kHexValues[static_cast<unsigned char>(digit)]; }
 
 std::optional<std::uint32_t> hex_number(std::string_view digits) {
     if (digits.empty() || digits.size() > 8) return std::nullopt;
     std::uint32_t value = 0;
     for (const char digit : digits) {
-        const auto nibble = hex_digit(digit);
-        if (!nibble) return std::nullopt;
-        value = value << 4 | *nibble;
+        const std::uint8_t nibble = hex_value(digit);
+        if (nibble == kNotHex) return std::nullopt;
+        value = value << 4 | nibble;
     }
     return value;
 }
 
+// The rows of an 8x16 glyph from its 32 hex digits; nothing when one is not a hex digit.
+std::optional<GlyphBitmap> hex_glyph(std::string_view digits) {
+    GlyphBitmap glyph;
+    std::uint8_t not_hex = 0;
+    for (std::size_t row = 0; row < glyph.size(); ++row) {
+        const std::uint8_t high = hex_value(digits[2 * row]);
+        const std::uint8_t low = hex_value(digits[2 * row + 1]);
+        not_hex |= static_cast<std::uint8_t>((high | low) & 0xF0);
+        glyph[row] = static_cast<std::uint8_t>(high << 4 | (low & 0x0F));
+    }
+    if (not_hex != 0) return std::nullopt;
+    return glyph;
+}
+
 // Where each code page character's glyph is kept while a font is read: a look-up by character
-// for every glyph of the file. Codes 0x00 and 0x20 share the blank, so a character's place is
-// not its code.
+// for every glyph of the file, one load for a character of the Basic Multilingual Plane, where
+// the code page's characters all are. Codes 0x00 and 0x20 share the blank, so a character's
+// place is not its code; every character the code page lacks has the place after theirs.
 class CodePagePlaces {
 public:
+    static constexpr std::size_t kPlaces = 257;
+
     CodePagePlaces() {
-        char32_t highest = 0;
-        for (int code = 0; code < 256; ++code)
-            highest = std::max(highest, cp437_to_unicode(static_cast<std::uint8_t>(code)));
-        place_plus_one_.resize(highest + 1);
+        std::size_t count = 0;
         for (std::size_t code = 0; code < 256; ++code) {
-            std::uint16_t& place = place_plus_one_[cp437_to_unicode(static_cast<std::uint8_t>(code))];
-            if (place == 0) place = static_cast<std::uint16_t>(++count_);
-            place_of_code_[code] = static_cast<std::uint16_t>(place - 1);
+            const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(code));
+            std::uint16_t& place = place_of_character_[character];
+            if (place == kOther) place = static_cast<std::uint16_t>(count++);
+            place_of_code_[code] = place;
         }
     }
 
-    std::size_t count() const { return count_; }
-    // The place of the character, or count() when the code page lacks it.
     std::size_t place(char32_t character) const {
-        return character < place_plus_one_.size() && place_plus_one_[character] != 0 ? place_plus_one_[character] - 1u
-                                                                                     : count_;
+        return character < place_of_character_.size() ? place_of_character_[character] : kOther;
     }
     std::size_t place_of_code(std::size_t code) const { return place_of_code_[code]; }
 
 private:
-    std::vector<std::uint16_t> place_plus_one_;
+    static constexpr std::uint16_t kOther = kPlaces - 1;
+
+    std::array<std::uint16_t, 0x10000> place_of_character_ = [] {
+        std::array<std::uint16_t, 0x10000> places{};
+        places.fill(kOther);
+        return places;
+    }();
     std::array<std::uint16_t, 256> place_of_code_{};
-    std::size_t count_ = 0;
 };
 
 const CodePagePlaces& code_page_places() {
@@ -197,9 +237,9 @@ const CodePagePlaces& code_page_places() {
 }
 
 // Keeps the first glyph of each code page character.
-class CodePageReceiver final : public GlyphReceiver {
+class CodePageReceiver {
 public:
-    void receive(char32_t character, std::span<const std::uint8_t, kGlyphHeight> rows) override {
+    void receive(char32_t character, std::span<const std::uint8_t, kGlyphHeight> rows) {
         const std::size_t place = places_.place(character);
         if (kept_[place]) return;
         kept_[place] = true;
@@ -217,34 +257,33 @@ public:
 
 private:
     const CodePagePlaces& places_ = code_page_places();
-    // One more place than the code page has characters, where every other character goes.
-    std::array<bool, 257> kept_{};
-    std::array<GlyphBitmap, 257> glyphs_;
+    std::array<bool, CodePagePlaces::kPlaces> kept_{};
+    std::array<GlyphBitmap, CodePagePlaces::kPlaces> glyphs_;
 };
 
 // Keeps the first glyph of every character.
-class EveryCharacterReceiver final : public GlyphReceiver {
+class EveryCharacterReceiver {
 public:
-    void receive(char32_t character, std::span<const std::uint8_t, kGlyphHeight> rows) override {
+    void receive(char32_t character, std::span<const std::uint8_t, kGlyphHeight> rows) {
         if (!glyphs.contains(character)) glyphs.emplace(character, copied(rows));
     }
 
     UnicodeGlyphs glyphs;
 };
 
-}  // namespace
-
 bool looks_like_psf(std::span<const std::uint8_t> file) {
     return starts_with(file, kPsf1Magic) || starts_with(file, kPsf2Magic);
 }
 
-bool read_psf(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
+template <typename Receiver>
+bool read_psf(std::span<const std::uint8_t> file, Receiver& receiver, std::string& fault) {
     if (starts_with(file, kPsf2Magic)) return read_psf2(file, receiver, fault);
     if (starts_with(file, kPsf1Magic)) return read_psf1(file, receiver, fault);
     return refuse(fault, "not a PSF font");
 }
 
-bool read_unifont_hex(std::span<const std::uint8_t> file, GlyphReceiver& receiver, std::string& fault) {
+template <typename Receiver>
+bool read_unifont_hex(std::span<const std::uint8_t> file, Receiver& receiver, std::string& fault) {
     constexpr std::size_t kNarrowDigits = 2 * kGlyphHeight;
     constexpr std::size_t kWideDigits = 2 * kNarrowDigits;
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
@@ -260,19 +299,18 @@ bool read_unifont_hex(std::span<const std::uint8_t> file, GlyphReceiver& receive
         const std::size_t colon = line.find(':');
         const std::string_view bitmap = colon == std::string_view::npos ? std::string_view{} : line.substr(colon + 1);
         const auto character = hex_number(line.substr(0, colon));
-        const bool bitmap_is_hex =
-            std::all_of(bitmap.begin(), bitmap.end(), [](char digit) { return hex_digit(digit).has_value(); });
-        if (!character || !bitmap_is_hex || (bitmap.size() != kNarrowDigits && bitmap.size() != kWideDigits))
-            return refuse(fault, "malformed .hex line " + std::to_string(line_number));
-        if (bitmap.size() == kWideDigits) continue;
-
-        GlyphBitmap glyph{};
-        for (std::size_t row = 0; row < glyph.size(); ++row)
-            glyph[row] = static_cast<std::uint8_t>(*hex_number(bitmap.substr(2 * row, 2)));
-        receiver.receive(*character, glyph);
+        // A wide glyph is skipped, its halves read as two narrow ones only to check their digits.
+        const bool narrow = bitmap.size() == kNarrowDigits;
+        const std::optional<GlyphBitmap> glyph =
+            narrow || bitmap.size() == kWideDigits ? hex_glyph(bitmap) : std::nullopt;
+        const bool well_formed = character && glyph && (narrow || hex_glyph(bitmap.substr(kNarrowDigits)).has_value());
+        if (!well_formed) return refuse(fault, "malformed .hex line " + std::to_string(line_number));
+        if (narrow) receiver.receive(*character, *glyph);
     }
     return true;
 }
+
+}  // namespace
 
 std::optional<StandardFont::GlyphsByCode> code_page_glyphs(std::span<const std::uint8_t> file, std::string& fault) {
     CodePageReceiver receiver;
