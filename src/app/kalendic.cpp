@@ -74,10 +74,9 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
     return 0;
 }
 
-int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys) {
+int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys, Interrupt interrupt) {
     platform::open_closed_standard_descriptors();
-    // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
-    std::signal(SIGINT, SIG_IGN);
+    if (interrupt == Interrupt::ignored) std::signal(SIGINT, SIG_IGN);
     // Under a file-size limit a write past it fails with EFBIG, and takes the same clean path as
     // a full disk, instead of the signal ending the program in the middle of a change.
     std::signal(SIGXFSZ, SIG_IGN);

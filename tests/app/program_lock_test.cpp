@@ -113,6 +113,7 @@ TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
     const auto pairs = run_command("cd " + place +
                                    " && for i in $(seq 200); do " KALENDICI_PROGRAM " > one.txt & " KALENDICI_PROGRAM
                                    " > two.txt || echo refused; wait $! || echo refused; done");
+    EXPECT_EQ(pairs.status, 0);
     EXPECT_EQ(pairs.output, "");
     fs::remove("one.txt");
     fs::remove("two.txt");

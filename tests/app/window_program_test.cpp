@@ -1,23 +1,93 @@
-// `kalendic //GUI` as users start it: the built programs, without a display, without the window
-// program beside kalendic, and writing the help; kalendic itself free of SDL, and kalendic-gui
-// free of the terminal backend.
+// `kalendic //GUI` as users start it: the built programs, without a display, on a display that
+// never answers, and without the window program beside kalendic; SIGTERM and SIGINT wherever it
+// waits; writing the help; kalendic itself free of SDL, and kalendic-gui free of the terminal
+// backend.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "support/birthday_file.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/table_files.h"
+#include "support/window_process.h"
 #include "support/xvfb_server.h"
 
 namespace kalendici::app {
 namespace {
 
 using testing::run_command;
+
+// An X display that takes connections and never answers them, as a stale forwarded display
+// does: a TCP port of the X range (6000 + N) that listens, the connections left waiting in its
+// queue. The display is "127.0.0.1:N".
+class SilentDisplay {
+public:
+    SilentDisplay() {
+        for (int number = 150; number < 250 && display_.empty(); ++number) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 16) == 0) {
+                fd_ = fd;
+                display_ = "127.0.0.1:" + std::to_string(number);
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~SilentDisplay() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+    // Empty when no port was free.
+    const std::string& display() const { return display_; }
+
+private:
+    int fd_ = -1;
+    std::string display_;
+};
+
+// Runs `body` on the window program (the reminder, in a scratch directory, its path given)
+// started on each kind of display that does not answer: a silent port, and an Xvfb of the
+// test's own, stopped.
+void on_each_unanswering_display(
+    const std::function<void(testing::WindowProgram& program, const std::filesystem::path& directory)>& body) {
+    for (const bool stopped_server : {false, true}) {
+        SCOPED_TRACE(stopped_server ? "a stopped X server" : "a port that never answers");
+        std::optional<SilentDisplay> silent;
+        std::optional<testing::XvfbServer> stopped;
+        if (stopped_server) {
+            stopped.emplace();
+            stopped->stop();
+        } else {
+            silent.emplace();
+        }
+        const std::string display = stopped_server ? stopped->display() : silent->display();
+        ASSERT_FALSE(display.empty());
+        const testing::InScratchDirectory scratch;
+        testing::WindowProgram program(display, "software", {});
+        body(program, scratch.path());
+    }
+}
 
 TEST(WindowProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
     const testing::InScratchDirectory scratch;
@@ -37,6 +107,45 @@ TEST(WindowProgramTest, WithoutADisplayItSaysSoAndEndsWithStatusOne) {
         EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
         // Nothing was done on the way: not even the first run's table.
         EXPECT_TRUE(testing::directory_entries(scratch.path()).empty());
+    }
+}
+
+TEST(WindowProgramTest, ADisplayThatNeverAnswersIsRefusedAfterFiveSeconds) {
+    on_each_unanswering_display([](testing::WindowProgram& program, const std::filesystem::path& directory) {
+        const auto started = std::chrono::steady_clock::now();
+        const std::optional<testing::WindowProgramEnd> end = program.wait_end(std::chrono::seconds(15));
+        ASSERT_TRUE(end) << "the program waits on the display";
+        EXPECT_EQ(*end, (testing::WindowProgramEnd{false, 1}));
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(testing::read_bytes("errors.txt"),
+                  "kalendic: //GUI: nema grafičkog zaslona (x11): ne odgovara ni nakon 5 s\n");
+        // Nothing was done on the way: not even the first run's table.
+        EXPECT_EQ(testing::directory_entries(directory), std::vector<std::string>{"errors.txt"});
+    });
+}
+
+TEST(WindowProgramTest, SigtermAndSigintEndItAtOnceWhereverItWaitsOnTheDisplay) {
+    for (const int signal_number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        // Waiting for a display that never answers, at the start.
+        on_each_unanswering_display([&](testing::WindowProgram& program, const std::filesystem::path&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            program.send_signal(signal_number);
+            EXPECT_EQ(program.wait_end(std::chrono::seconds(2)), (testing::WindowProgramEnd{true, signal_number}));
+        });
+        // In the entry mode, its window open, when the server stops: the table stays as it is.
+        const testing::InScratchDirectory scratch;
+        testing::write_birthday_table(std::vector<testing::Person>{{"Marko Kovac", testing::born(1975, 3, 14)}});
+        const std::string table_before = testing::read_bytes("Kalendic.dbf");
+        const testing::XvfbServer server;
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        testing::WindowProgram program(server.display(), "software", {"/U"});
+        ASSERT_TRUE(server.runs("xdotool search --sync --onlyvisible --name '^Kalendici$'"));
+        server.stop();
+        program.send_signal(signal_number);
+        EXPECT_EQ(program.wait_end(std::chrono::seconds(2)), (testing::WindowProgramEnd{true, signal_number}));
+        server.resume();
+        EXPECT_EQ(testing::read_bytes("Kalendic.dbf"), table_before);
     }
 }
 

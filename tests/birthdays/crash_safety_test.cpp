@@ -151,7 +151,8 @@ std::array<std::string, kPeers.size()> peer_views() {
         if (pipes[i] == nullptr) continue;
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipes[i])) > 0;) views[i].append(buffer, n);
-        ::pclose(pipes[i]);
+        const int status = ::pclose(pipes[i]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kPeers[i] << ": " << views[i];
     }
     return views;
 }

@@ -25,10 +25,11 @@ inline std::ostream& operator<<(std::ostream& out, const Person& person) {
     return out << '"' << person.name << "\" " << (person.date.empty() ? "(no date)" : person.date);
 }
 
-// The records of the file on disk as Debian's dBASE reader reads them, in record order.
+// The records of the file on disk as Debian's dBASE reader reads them, in record order; the
+// names come as UTF-8, whatever locale the test was started in.
 inline std::vector<Person> people_on_disk() {
     const testing::CommandResult result =
-        testing::run_command(testing::system_python() +
+        testing::run_command("env LC_ALL=C.UTF-8 " + testing::system_python() +
                              " -c 'import dbfread\n"
                              "for r in dbfread.DBF(\"" +
                              std::string(birthdays::kTableFileName) +

@@ -21,6 +21,7 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
      "//GUI: nema standardnog fonta 8x16 za prozor (instalirajte console-setup-linux ili unifont)"},
     {window_without_display, "//GUI: nema grafičkog zaslona (DISPLAY i WAYLAND_DISPLAY su prazni)"},
     {window_display_failed, "//GUI: nema grafičkog zaslona ({}): {}"},
+    {window_display_silent, "//GUI: nema grafičkog zaslona ({}): ne odgovara ni nakon {} s"},
     {window_not_opened, "//GUI: prozor se ne može otvoriti: {}"},
     {window_not_drawn, "//GUI: u prozoru se ne može crtati: {}"},
     {png_without_font,

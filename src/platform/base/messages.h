@@ -22,6 +22,7 @@ enum class Message {
     window_without_font,
     window_without_display,
     window_display_failed,
+    window_display_silent,
     window_not_opened,
     window_not_drawn,
     png_without_font,

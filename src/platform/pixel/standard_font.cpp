@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/base/cp437.h"
 #include "platform/pixel/font_formats.h"
 
 namespace kalendici::platform {
@@ -44,15 +43,6 @@ std::vector<std::uint8_t> read_font_bytes(const std::filesystem::path& file) {
     return bytes;
 }
 
-StandardFont::GlyphsByCode glyphs_by_code(const UnicodeGlyphs& glyphs) {
-    StandardFont::GlyphsByCode by_code{};
-    for (int code = 0; code < 256; ++code) {
-        const auto found = glyphs.find(cp437_to_unicode(static_cast<std::uint8_t>(code)));
-        if (found != glyphs.end()) by_code[static_cast<std::size_t>(code)] = found->second;
-    }
-    return by_code;
-}
-
 }  // namespace
 
 StandardFont::StandardFont(const GlyphsByCode& glyphs) {
@@ -67,11 +57,10 @@ int StandardFont::glyph_count() const { return static_cast<int>(std::count(prese
 
 StandardFont read_standard_font(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = read_font_bytes(file);
-    try {
-        return StandardFont(glyphs_by_code(looks_like_psf(bytes) ? parse_psf(bytes) : parse_unifont_hex(bytes)));
-    } catch (const FontError& error) {
-        throw FontError(file.string() + ": " + error.what());
-    }
+    std::string fault;
+    const std::optional<StandardFont::GlyphsByCode> glyphs = code_page_glyphs(bytes, fault);
+    if (!glyphs) throw FontError(file.string() + ": " + fault);
+    return StandardFont(*glyphs);
 }
 
 std::span<const std::filesystem::path> standard_font_candidates() {

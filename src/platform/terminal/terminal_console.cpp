@@ -66,8 +66,9 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         redraw_if_requested();
         if (keys.size() > keys_before) return true;
 
+        const std::optional<Clock::time_point> give_up = decoder_deadline();
         std::optional<Clock::time_point> wake = until;
-        if (decoder_.waiting() && (!wake || escape_deadline_ < *wake)) wake = escape_deadline_;
+        if (give_up && (!wake || *give_up < *wake)) wake = give_up;
         std::array<pollfd, 2> watched{{{kInput, POLLIN, 0}, {session_.wake_fd(), POLLIN, 0}}};
         const int ready = poll(watched.data(), watched.size(), wait_timeout_ms(wake));
         if (ready < 0) {
@@ -77,9 +78,9 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         const pollfd& input = watched[0];
         if (input.revents == 0) {
             if (watched[1].revents != 0) continue;
-            // Only once no more bytes are there is an unfinished sequence given up: a program
-            // slowed down past the time-out still reads the rest that already came.
-            if (decoder_.waiting() && now() >= escape_deadline_) {
+            // Only once no more bytes are there is an unfinished sequence or paste given up: a
+            // program slowed down past the time-out still reads the rest that already came.
+            if (give_up && now() >= *give_up) {
                 decoder_.flush(keys);
                 continue;
             }
@@ -91,7 +92,7 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
             const ssize_t count = ::read(kInput, buffer.data(), buffer.size());
             if (count > 0) {
                 decoder_.feed({buffer.data(), static_cast<std::size_t>(count)}, keys);
-                if (decoder_.waiting()) escape_deadline_ = now() + kEscapeTimeout;
+                last_input_ = now();
                 continue;
             }
             if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -99,6 +100,13 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         }
         return false;  // hung up
     }
+}
+
+std::optional<Console::Clock::time_point> TerminalConsole::decoder_deadline() const {
+    // A paste outlasts a sequence: inside it, even a sequence cut short waits as long.
+    if (decoder_.pasting()) return last_input_ + kPasteTimeout;
+    if (decoder_.waiting()) return last_input_ + kEscapeTimeout;
+    return std::nullopt;
 }
 
 void TerminalConsole::sleep_until(Clock::time_point when) {

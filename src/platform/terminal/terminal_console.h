@@ -16,6 +16,12 @@ namespace kalendici::platform {
 
 // How long the bytes after an Esc may take to tell a sequence from a lone Esc.
 inline constexpr std::chrono::milliseconds kEscapeTimeout{25};
+// How long a bracketed paste may pause before it counts as ended without its end marker. A
+// terminal writes a paste whole, and a link that splits it (ssh, a serial line) keeps its
+// pieces far closer than this; a person who finds the keys dead after a paste cut short (a
+// terminal or multiplexer that lost the marker, a file with a stray start marker shown with
+// cat) takes longer than this to try again, and then the keys count.
+inline constexpr std::chrono::milliseconds kPasteTimeout{500};
 
 class TerminalConsole : public Console {
 public:
@@ -37,12 +43,15 @@ private:
     void draw(const ScreenModel& screen);
     // A resize or a continue after a stop asked for the whole screen again.
     void redraw_if_requested();
+    // When the decoder gives up waiting for the rest of an unfinished sequence or paste;
+    // nothing when it waits for nothing.
+    std::optional<Clock::time_point> decoder_deadline() const;
 
     TerminalSession session_;
     TerminalRenderer renderer_;
     KeyDecoder decoder_;
-    // When the unfinished sequence in the decoder gives up waiting for its rest.
-    Clock::time_point escape_deadline_{};
+    // When the last bytes came from the terminal.
+    Clock::time_point last_input_{};
     PlainCharset plain_charset_;
 };
 
