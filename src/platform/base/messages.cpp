@@ -36,6 +36,8 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {usage_option_twice, "opcija {} je navedena dvaput"},
     {usage_unexpected_operand, "{} ne prima argument {}"},
 
+    {output_file_not_written, "{} se ne može zapisati: {}"},
+
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
     {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},
     {character_field_of_width, "znakovno polje širine {}"},

@@ -35,6 +35,8 @@ enum class Message {
     usage_unexpected_value,
     usage_option_twice,
     usage_unexpected_operand,
+    // The companion program's commands.
+    output_file_not_written,
     // The birthday table.
     not_birthday_table_missing_field,
     not_birthday_table_field_kind,
