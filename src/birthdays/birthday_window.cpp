@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "birthdays/dates.h"
 #include "birthdays/ordering_key.h"
 #include "birthdays/stored_fields.h"
 
@@ -16,12 +17,6 @@ namespace kalendici::birthdays {
 namespace {
 
 using platform::CivilDate;
-
-// The day on which someone born on that day and month has the birthday in `year`.
-CivilDate birthday_in(int year, int month, int day) {
-    if (month == 2 && day == 29 && !platform::is_leap_year(year)) return {year, 2, 28};
-    return {year, month, day};
-}
 
 std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.year, date.month, date.day); }
 

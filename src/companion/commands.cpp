@@ -4,8 +4,11 @@
 
 namespace kalendici::companion {
 
+// Each defined in its command's file.
+extern const Command kListCommand;
+
 std::span<const Command* const> commands() {
-    static constexpr std::array<const Command*, 0> kCommands = {};
+    static constexpr std::array<const Command*, 1> kCommands = {&kListCommand};
     return kCommands;
 }
 

@@ -35,6 +35,7 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {usage_unexpected_value, "opcija {} ne prima vrijednost"},
     {usage_option_twice, "opcija {} je navedena dvaput"},
     {usage_unexpected_operand, "{} ne prima argument {}"},
+    {usage_invalid_date, "opcija {} traži datum GGGG-MM-DD, a ne {}"},
 
     {output_file_not_written, "{} se ne može zapisati: {}"},
 

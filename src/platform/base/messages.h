@@ -35,6 +35,7 @@ enum class Message {
     usage_unexpected_value,
     usage_option_twice,
     usage_unexpected_operand,
+    usage_invalid_date,
     // The companion program's commands.
     output_file_not_written,
     // The birthday table.
