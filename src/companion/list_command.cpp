@@ -38,7 +38,8 @@ constexpr std::string_view kHelp =
     "                     (GGGG-MM-DD), dana do njega, godine, ime (UTF-8); bez zaglavlja\n"
     "  --date GGGG-MM-DD  popis kakav je toga dana\n"
     "\n"
-    "Izlazni status: 0 i kad nitko nema rođendan, 1 tablica se ne može koristiti.\n";
+    "Izlazni status: 0 i kad nitko nema rođendan; 1 kad se tablica ne može koristiti;\n"
+    "2 neispravan naredbeni redak.\n";
 
 // The sentences' words.
 constexpr std::string_view kTodayOne = "Danas rođendan ima ";
