@@ -36,7 +36,11 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {usage_option_twice, "opcija {} je navedena dvaput"},
     {usage_unexpected_operand, "{} ne prima argument {}"},
     {usage_invalid_date, "opcija {} traži datum GGGG-MM-DD, a ne {}"},
+    {usage_invalid_number, "opcija {} traži cijeli broj od {} do {}, a ne {}"},
+    {usage_options_together, "opcije {} i {} ne idu zajedno"},
+    {usage_option_only_with, "opcija {} ide samo uz {}"},
 
+    {export_left_out, "osobe bez ispravnog datuma rođenja nisu izvezene: {}"},
     {output_file_not_written, "{} se ne može zapisati: {}"},
 
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},

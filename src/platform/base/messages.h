@@ -36,7 +36,11 @@ enum class Message {
     usage_option_twice,
     usage_unexpected_operand,
     usage_invalid_date,
+    usage_invalid_number,
+    usage_options_together,
+    usage_option_only_with,
     // The companion program's commands.
+    export_left_out,
     output_file_not_written,
     // The birthday table.
     not_birthday_table_missing_field,
