@@ -37,13 +37,20 @@ public:
     void finish();
 
 private:
-    void add_event(const std::string& uid_start, std::string_view year, const platform::CivilDate& day,
-                   std::string_view summary_name, std::string_view summary_end, std::string_view description,
+    void add_event(std::string_view year, const platform::CivilDate& day, std::string_view summary_end,
                    std::string_view rule);
 
     ContentLines& lines_;
     CalendarChoice choice_;
-    std::string trigger_;  // the alarm's TRIGGER value, when there is an alarm
+    // The lines every event has alike, made once.
+    std::string stamp_line_;
+    std::string alarm_start_;
+    std::string alarm_end_;
+    std::string description_start_;
+    // The person whose events are being written: what their events have alike.
+    std::string uid_start_;
+    std::string summary_name_;
+    std::string description_;
 };
 
 }  // namespace kalendici::companion

@@ -120,13 +120,15 @@ int run_export(const Invocation& invocation) {
     if (!choice.vcard) calendar.emplace(lines, choice.calendar);
 
     std::uint64_t left_out = 0;
+    std::string name;
     for (table.go_first(); !table.at_end(); table.skip()) {
         const birthdays::Person person = table.current();
         if (person.birth_date == 0) {
             ++left_out;
             continue;
         }
-        const std::string name = platform::utf8_of_program_text(toolkit::trim_blanks(person.name));
+        name.clear();
+        platform::append_utf8_of_program_text(name, toolkit::trim_blanks(person.name));
         const platform::CivilDate birth = platform::civil_date(person.birth_date);
         if (calendar)
             calendar->add_person(name, birth);

@@ -2,6 +2,7 @@
 // mail, the message of the day and screen readers. The people are the reminder's (the
 // birthdays layer's window), listed in the order of the days.
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -67,78 +68,138 @@ platform::LocalTime listed_day(const Invocation& invocation) {
     return day;
 }
 
-// The window's people in the order of the days: today's first, then tomorrow's and so on
-// across the end of the year; those of one day in the window's order.
-std::vector<Birthday> in_order_of_days(const birthdays::BirthdayWindow& window) {
-    std::vector<Birthday> people;
-    people.reserve(window.size());
-    for (std::size_t place = 0; place < window.size(); ++place) people.push_back(window[place]);
-    std::stable_sort(people.begin(), people.end(),
-                     [](const Birthday& a, const Birthday& b) { return a.days_from_today < b.days_from_today; });
-    return people;
+// Text is written in pieces of about this size, so that a long list takes no more memory.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
+
+// The text being written: what is gathered goes out whenever it reaches a piece's size, cut
+// only between the parts that are added, never inside a character.
+class Pieces {
+public:
+    explicit Pieces(void (*write)(std::string_view)) : write_(write) { text.reserve(kPiece + 1024); }
+    void part_ended() {
+        if (text.size() < kPiece) return;
+        write_(text);
+        text.clear();
+    }
+    void finish() {
+        write_(text);
+        text.clear();
+    }
+
+    std::string text;
+
+private:
+    void (*write_)(std::string_view);
+};
+
+void append_number(std::string& text, int number) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, written.ptr);
 }
 
-std::string name_of(const Birthday& birthday) {
-    return platform::utf8_of_program_text(toolkit::trim_blanks(birthday.name));
+// The people of one day of the list as the walk reads them: each name is turned into UTF-8
+// as its person is read, while the record is at hand (in a large table they lie far apart).
+struct DayOfList {
+    int days_from_today = 0;
+    platform::CivilDate day;
+    std::string names;
+    std::vector<std::size_t> name_ends;
+    std::vector<int> ages;
+
+    std::size_t size() const { return ages.size(); }
+    std::string_view name(std::size_t at) const {
+        const std::size_t start = at == 0 ? 0 : name_ends[at - 1];
+        return std::string_view(names).substr(start, name_ends[at] - start);
+    }
+    void clear() {
+        names.clear();
+        name_ends.clear();
+        ages.clear();
+    }
+};
+
+// The window's people in the order of the days (today's, then tomorrow's and so on across the
+// end of the year), handed to `day_ended` a day at a time.
+template <class DayEnded>
+void for_each_day(const birthdays::BirthdayWindow& window, DayEnded&& day_ended) {
+    DayOfList day;
+    window.for_each(birthdays::BirthdayWindow::Order::days, [&](const Birthday& birthday) {
+        if (day.size() > 0 && birthday.days_from_today != day.days_from_today) {
+            day_ended(day);
+            day.clear();
+        }
+        day.days_from_today = birthday.days_from_today;
+        day.day = birthday.day;
+        platform::append_utf8_of_program_text(day.names, toolkit::trim_blanks(birthday.name));
+        day.name_ends.push_back(day.names.size());
+        day.ages.push_back(birthday.age);
+    });
+    if (day.size() > 0) day_ended(day);
 }
 
-// "Ana Horvat (46)", as the reminder's rows name a person.
-void append_person(std::string& text, const Birthday& birthday) {
-    text += name_of(birthday);
-    text += " (";
-    text += std::to_string(birthday.age);
-    text += ')';
-}
-
-// The people from `first` to `last` as a list: "A, B i C".
-void append_people(std::string& text, const Birthday* first, const Birthday* last) {
-    for (const Birthday* person = first; person != last; ++person) {
-        if (person != first) text += person + 1 == last ? kAnd : kBetweenPeople;
-        append_person(text, *person);
+// A day's people as a list, each as the reminder's rows name them: "Ana Horvat (46), Ivo
+// Kovač (76) i Maja Perić (30)".
+void append_people(Pieces& out, const DayOfList& day) {
+    for (std::size_t at = 0; at < day.size(); ++at) {
+        if (at > 0) out.text += at + 1 == day.size() ? kAnd : kBetweenPeople;
+        out.text += day.name(at);
+        out.text += " (";
+        append_number(out.text, day.ages[at]);
+        out.text += ')';
+        out.part_ended();
     }
 }
 
-std::string today_sentence(const Birthday* first, const Birthday* last) {
-    if (first == last) return std::string(kTodayNobody);
-    std::string text(last - first == 1 ? kTodayOne : kTodayMany);
-    append_people(text, first, last);
-    return text + '.';
-}
-
-// "Sljedećih dana rođendan imaju: 28.12. Ivo Kovač (76) i Ana Horvat (3); 1.1. Maja Perić (30)."
-std::string next_days_sentence(const Birthday* first, const Birthday* last) {
-    if (first == last) return std::string(kNextNobody);
-    std::string text(last - first == 1 ? kNextOne : kNextMany);
-    for (const Birthday* day_first = first; day_first != last;) {
-        const Birthday* day_last = std::find_if(day_first, last, [day_first](const Birthday& person) {
-            return person.days_from_today != day_first->days_from_today;
-        });
-        if (day_first != first) text += kBetweenDays;
-        text += std::to_string(day_first->day.day) + '.' + std::to_string(day_first->day.month) + ". ";
-        append_people(text, day_first, day_last);
-        day_first = day_last;
+// Three lines: the date in words; "Danas rođendan ima Ana Horvat (46)."; "Sljedećih dana
+// rođendan imaju: 28.12. Ivo Kovač (76) i Ana Horvat (3); 1.1. Maja Perić (30)."
+void write_sentences(const platform::LocalTime& today, const birthdays::BirthdayWindow& window) {
+    const std::size_t today_count = window.today_count();
+    const std::size_t later_count = window.size() - today_count;
+    Pieces out(write_text);
+    platform::append_utf8_of_program_text(out.text, toolkit::CRODATUM(today));
+    out.text += '\n';
+    if (today_count == 0) {
+        out.text += kTodayNobody;
+        out.text += '\n';
+    } else {
+        out.text += today_count == 1 ? kTodayOne : kTodayMany;
     }
-    return text + '.';
-}
-
-std::string sentences(const platform::LocalTime& day, const std::vector<Birthday>& people) {
-    const Birthday* first = people.data();
-    const Birthday* last = first + people.size();
-    const Birthday* first_later = std::find_if(first, last, [](const Birthday& b) { return b.days_from_today != 0; });
-    return platform::utf8_of_program_text(toolkit::CRODATUM(day)) + '\n' + today_sentence(first, first_later) + '\n' +
-           next_days_sentence(first_later, last) + '\n';
+    bool first_later_day = true;
+    for_each_day(window, [&](const DayOfList& day) {
+        if (day.days_from_today == 0) {
+            append_people(out, day);
+            out.text += ".\n";
+            return;
+        }
+        out.text += first_later_day ? (later_count == 1 ? kNextOne : kNextMany) : kBetweenDays;
+        first_later_day = false;
+        append_number(out.text, day.day.day);
+        out.text += '.';
+        append_number(out.text, day.day.month);
+        out.text += ". ";
+        append_people(out, day);
+    });
+    out.text += later_count == 0 ? kNextNobody : ".";
+    out.text += '\n';
+    out.finish();
 }
 
 // "2026-12-28\t2\t76\tIvo Kovač", a line a person.
-std::string tab_separated_lines(const std::vector<Birthday>& people) {
-    std::string lines;
-    for (const Birthday& person : people) {
-        lines += birthdays::iso_date_text(person.day);
-        lines += '\t' + std::to_string(person.days_from_today) + '\t' + std::to_string(person.age) + '\t';
-        lines += name_of(person);
-        lines += '\n';
-    }
-    return lines;
+void write_tab_separated_lines(const birthdays::BirthdayWindow& window) {
+    Pieces out(write_bytes);
+    window.for_each(birthdays::BirthdayWindow::Order::days, [&out](const Birthday& person) {
+        out.text += birthdays::iso_date_text(person.day);
+        out.text += '\t';
+        append_number(out.text, person.days_from_today);
+        out.text += '\t';
+        append_number(out.text, person.age);
+        out.text += '\t';
+        platform::append_utf8_of_program_text(out.text, toolkit::trim_blanks(person.name));
+        out.text += '\n';
+        out.part_ended();
+    });
+    out.finish();
 }
 
 int run_list(const Invocation& invocation) {
@@ -149,11 +210,10 @@ int run_list(const Invocation& invocation) {
     const platform::LocalTime day = listed_day(invocation);
     const birthdays::BirthdayTable table = birthdays::BirthdayTable::open_file(invocation.table_file());
     const birthdays::BirthdayWindow window(table, {day.year, day.month, day.day}, birthdays::whole_days(length.days));
-    const std::vector<Birthday> people = in_order_of_days(window);
     if (invocation.has("tsv"))
-        write_bytes(tab_separated_lines(people));
+        write_tab_separated_lines(window);
     else
-        write_text(sentences(day, people));
+        write_sentences(day, window);
     return 0;
 }
 

@@ -162,6 +162,50 @@ TEST(ListCommand, TheSentencesFollowTheLocalesCharacterSet) {
     EXPECT_EQ(lines.output, "2026-12-28\t0\t76\tIvo Kovač\n");
 }
 
+// A list longer than the pieces it is written in comes out whole, in UTF-8 and converted, no
+// character cut between two pieces.
+TEST(ListCommand, ALongListIsWrittenWhole) {
+    const testing::InScratchDirectory scratch;
+    std::vector<Person> people;
+    std::string today = "Danas rođendan imaju ";
+    std::string tomorrow = "Sljedećih dana rođendan imaju: 2.5. ";
+    std::string lines;
+    for (int number = 0; number < 6000; ++number) {
+        const bool on_the_day = number % 2 == 0;
+        const std::string digits = std::to_string(number);
+        people.push_back({"^edomir \\ur|evi} " + digits, born(1950 + number % 50, 5, on_the_day ? 1 : 2)});
+        std::string& sentence = on_the_day ? today : tomorrow;
+        if (number > 1) sentence += number >= 5998 ? " i " : ", ";
+        sentence += "Čedomir Đurđević " + digits + " (" + std::to_string(2025 - 1950 - number % 50) + ")";
+    }
+    for (int number = 0; number < 6000; number += 2)
+        lines += "2025-05-01\t0\t" + std::to_string(2025 - 1950 - number % 50) + "\tČedomir Đurđević " +
+                 std::to_string(number) + "\n";
+    for (int number = 1; number < 6000; number += 2)
+        lines += "2025-05-02\t1\t" + std::to_string(2025 - 1950 - number % 50) + "\tČedomir Đurđević " +
+                 std::to_string(number) + "\n";
+    testing::write_birthday_table(people);
+    const std::string expected = "Četvrtak, 1. svibnja 2025.\n" + today + ".\n" + tomorrow + ".\n";
+    ASSERT_GT(expected.size(), 2u * 65536);
+
+    const ProgramRun utf8 = run_kalendici({"list", "--date", "2025-05-01"});
+    EXPECT_EQ(utf8.status, 0);
+    EXPECT_TRUE(utf8.output == expected) << utf8.output.size() << " bytes, not " << expected.size();
+
+    std::string latin2 = expected;
+    for (const auto& [letter, byte] : std::vector<std::pair<std::string, std::string>>{
+             {"Č", "\xC8"}, {"č", "\xE8"}, {"ć", "\xE6"}, {"Đ", "\xD0"}, {"đ", "\xF0"}})
+        for (std::size_t at = latin2.find(letter); at != std::string::npos; at = latin2.find(letter, at + 1))
+            latin2.replace(at, letter.size(), byte);
+    const ProgramRun converted = run_kalendici({"list", "--date", "2025-05-01"}, "hr_HR.ISO-8859-2");
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_TRUE(converted.output == latin2) << converted.output.size() << " bytes, not " << latin2.size();
+
+    const ProgramRun tab_separated = run_kalendici({"list", "--tsv", "--date", "2025-05-01"});
+    EXPECT_EQ(tab_separated.status, 0);
+    EXPECT_TRUE(tab_separated.output == lines) << tab_separated.output.size() << " bytes, not " << lines.size();
+}
+
 struct Refusal {
     std::vector<std::string> arguments;
     int status;
