@@ -37,6 +37,7 @@ public:
 
 private:
     void append(std::string_view bytes) {
+        if (bytes.empty()) return;  // an empty part may point nowhere, which memcpy does not take
         if (size_ + bytes.size() > buffer_.size()) make_room(bytes.size());
         std::memcpy(buffer_.data() + size_, bytes.data(), bytes.size());
         size_ += bytes.size();

@@ -1,9 +1,11 @@
 // kalendici export [--ics | --vcf] [--output FILE] [--years N] [--recurring] [--alarm DAYS]:
 // the table's birthdays for a calendar (iCalendar) or an address book (vCard), on standard
 // output or in a file replaced whole.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "birthdays/birthday_table.h"
 #include "companion/address_cards.h"
@@ -102,8 +104,17 @@ ExportChoice read_choice(const Invocation& invocation) {
     return choice;
 }
 
+// Whether the output file is the table itself, under its own name or another: the export
+// would put a calendar in the place of the birthdays.
+bool is_the_table(const std::filesystem::path& output, const std::filesystem::path& table) {
+    std::error_code error;
+    return std::filesystem::equivalent(output, table, error);
+}
+
 int run_export(const Invocation& invocation) {
     const ExportChoice choice = read_choice(invocation);
+    if (choice.output && is_the_table(*choice.output, invocation.table_file()))
+        throw UsageError(message(Message::usage_output_is_table, {"--output", choice.output->string()}));
     birthdays::BirthdayTable table = birthdays::BirthdayTable::open_file(invocation.table_file());
 
     // The file is made only once the table could be read: a table that cannot be used leaves

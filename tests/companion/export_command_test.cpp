@@ -337,6 +337,37 @@ TEST(ExportCommand, AFailedExportLeavesTheOldFile) {
     EXPECT_EQ(testing::directory_entries(scratch.path()), (std::vector<std::string>{"Kalendic.dbf", "birthdays.ics"}));
 }
 
+// The table is never written over: not under its own name, not through a link to it.
+TEST(ExportCommand, TheTableIsNoOutputFile) {
+    const testing::InScratchDirectory scratch;
+    write_exported_table();
+    const std::string table = testing::read_bytes("Kalendic.dbf");
+    std::filesystem::create_symlink("Kalendic.dbf", "calendar.ics");
+    for (const std::string output : {"Kalendic.dbf", "./Kalendic.dbf", "calendar.ics"}) {
+        SCOPED_TRACE(output);
+        const ProgramRun run = run_kalendici({"export", "--output", output});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.errors,
+                  "kalendici: opcija --output navodi samu tablicu rođendana (" + output + "): ona se ne zamjenjuje\n");
+        EXPECT_EQ(testing::read_bytes("Kalendic.dbf"), table);
+    }
+    EXPECT_EQ(testing::directory_entries(scratch.path()), (std::vector<std::string>{"Kalendic.dbf", "calendar.ics"}));
+}
+
+// Output asked for and not given is a failure, whichever the command.
+TEST(ExportCommand, AStandardOutputThatTakesNothingIsAFailure) {
+    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const testing::InScratchDirectory scratch;
+    write_exported_table();
+    for (const std::string command : {"export", "export --vcf", "list", "list --tsv"}) {
+        SCOPED_TRACE(command);
+        const testing::CommandResult run =
+            testing::run_command("(LC_ALL=C.UTF-8 '" KALENDICI_COMPANION "' " + command + " > /dev/full)");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("kalendici: standardni izlaz ne može se zapisati"), std::string::npos) << run.output;
+    }
+}
+
 struct Refusal {
     std::vector<std::string> arguments;
     std::string message;

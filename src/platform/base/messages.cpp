@@ -39,6 +39,7 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {usage_invalid_number, "opcija {} traži cijeli broj od {} do {}, a ne {}"},
     {usage_options_together, "opcije {} i {} ne idu zajedno"},
     {usage_option_only_with, "opcija {} ide samo uz {}"},
+    {usage_output_is_table, "opcija {} navodi samu tablicu rođendana ({}): ona se ne zamjenjuje"},
 
     {export_left_out, "osobe bez ispravnog datuma rođenja nisu izvezene: {}"},
     {output_file_not_written, "{} se ne može zapisati: {}"},

@@ -39,6 +39,7 @@ enum class Message {
     usage_invalid_number,
     usage_options_together,
     usage_option_only_with,
+    usage_output_is_table,
     // The companion program's commands.
     export_left_out,
     output_file_not_written,
