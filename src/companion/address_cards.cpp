@@ -24,14 +24,16 @@ std::vector<std::string_view> words_of(std::string_view name) {
 // separated by commas.
 std::string structured_name(std::string_view name) {
     const std::vector<std::string_view> words = words_of(name);
-    if (words.empty()) return ";;;;";
-    if (words.size() == 1) return ";" + escaped_text(words.front()) + ";;;";
-    std::string additional;
+    std::string parts;
+    if (words.size() > 1) append_escaped_text(parts, words.back());
+    parts += ';';
+    if (!words.empty()) append_escaped_text(parts, words.front());
+    parts += ';';
     for (std::size_t at = 1; at + 1 < words.size(); ++at) {
-        if (!additional.empty()) additional += ',';
-        additional += escaped_text(words[at]);
+        if (at > 1) parts += ',';
+        append_escaped_text(parts, words[at]);
     }
-    return escaped_text(words.back()) + ";" + escaped_text(words.front()) + ";" + additional + ";;";
+    return parts + ";;";
 }
 
 }  // namespace

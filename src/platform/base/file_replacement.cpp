@@ -51,8 +51,10 @@ FileReplacement::FileReplacement(const std::filesystem::path& file) : file_(file
     // a count keep two writers apart.
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
-        temporary_ = directory_of(target_) / ("." + target_.filename().string() + ".new-" + std::to_string(::getpid()) +
-                                              "-" + std::to_string(counter++));
+        std::string name = ".";
+        name.append(target_.filename().string()).append(".new-").append(std::to_string(::getpid()));
+        name.append("-").append(std::to_string(counter++));
+        temporary_ = directory_of(target_) / name;
         descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor_ < 0 && errno != EEXIST) break;
     }
