@@ -1,6 +1,7 @@
 #include "companion/companion.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "companion/command_line.h"
 #include "companion/output.h"
@@ -43,6 +44,10 @@ std::string general_help() {
 int run_companion(const std::vector<std::string>& arguments) {
     platform::set_program_name("kalendici");
     platform::open_closed_standard_descriptors();
+    // Under a file-size limit a write past it fails with EFBIG and takes the path of a full
+    // disk (the new file removed, the old one kept), instead of the signal ending the program
+    // with its new file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const CommandLine line = read_command_line(arguments);
         if (line.version) {

@@ -36,6 +36,14 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {usage_unexpected_value, "opcija {} ne prima vrijednost"},
     {usage_option_twice, "opcija {} je navedena dvaput"},
     {usage_unexpected_operand, "{} ne prima argument {}"},
+    {usage_invalid_date, "opcija {} traži datum GGGG-MM-DD, a ne {}"},
+    {usage_invalid_number, "opcija {} traži cijeli broj od {} do {}, a ne {}"},
+    {usage_options_together, "opcije {} i {} ne idu zajedno"},
+    {usage_option_only_with, "opcija {} ide samo uz {}"},
+    {usage_output_is_table, "opcija {} navodi samu tablicu rođendana ({}): ona se ne zamjenjuje"},
+
+    {export_left_out, "osobe bez ispravnog datuma rođenja nisu izvezene: {}"},
+    {output_file_not_written, "{} se ne može zapisati: {}"},
 
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
     {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},

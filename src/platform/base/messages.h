@@ -36,6 +36,14 @@ enum class Message {
     usage_unexpected_value,
     usage_option_twice,
     usage_unexpected_operand,
+    usage_invalid_date,
+    usage_invalid_number,
+    usage_options_together,
+    usage_option_only_with,
+    usage_output_is_table,
+    // The companion program's commands.
+    export_left_out,
+    output_file_not_written,
     // The birthday table.
     not_birthday_table_missing_field,
     not_birthday_table_field_kind,
