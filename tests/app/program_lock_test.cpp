@@ -73,26 +73,57 @@ void type_an_add(platform::PtySession& session) {
     session.type("marko horvat\r150810");
 }
 
-TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
+// Deletes the first person of the list in the entry mode, as a user confirms it.
+void type_a_delete(platform::PtySession& session) {
+    ASSERT_TRUE(session.wait_for_text("Ivan Primjeric")) << session.output();
+    session.type("b");
+    ASSERT_TRUE(session.wait_for_text("Brisanje")) << session.output();
+    session.type("\x1b[C\r");  // Right to "DA", then Enter
+}
+
+std::string peer_tables(const std::string& arguments) {
+    return kalendici::testing::system_python() + " " KALENDICI_SOURCE_DIR "/tests/app/peer_tables.py " + arguments;
+}
+
+// Another program that takes no lock changes the table while the entry mode holds it; the add
+// or delete that follows ends the program with the message, and the file stays as that program
+// left it. Before, an add after a rename went into the old file, which no name stood for.
+TEST(ProgramLock, AnotherProgramsChangeEndsTheEntryModeWithoutWritingOverIt) {
     if (!kalendici::testing::python_has("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
-    kalendici::testing::InScratchDirectory directory;
-    ensure_table();
-    platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
-    ASSERT_TRUE(entry.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << entry.output();
-    // python3-dbf takes no lock, and appends while the entry mode holds the table.
-    const auto peer = run_command(kalendici::testing::system_python() +
-                                  " -c \"import dbf; t = dbf.Table('Kalendic.dbf'); t.open(dbf.READ_WRITE); "
-                                  "t.append({'ime': 'Peer'}); t.close()\"");
-    ASSERT_EQ(peer.status, 0) << peer.output;
-    const std::string left_by_peer = read_bytes("Kalendic.dbf");
-    type_an_add(entry);
-    const std::optional<platform::ProgramEnd> end = entry.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled);
-    EXPECT_EQ(end->value, 1);
-    EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program"), std::string::npos) << entry.output();
-    EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
-    EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
+    struct Case {
+        const char* what;
+        std::string peer;  // run in the table's directory
+        void (*ours)(platform::PtySession&);
+    };
+    const Case cases[] = {
+        {"python3-dbf appends, then an add",
+         kalendici::testing::system_python() +
+             " -c \"import dbf; t = dbf.Table('Kalendic.dbf'); t.open(dbf.READ_WRITE); t.append({'ime': 'Peer'}); "
+             "t.close()\"",
+         type_an_add},
+        {"a copy renamed over the table, then an add", "cp Kalendic.dbf n.dbf && mv n.dbf Kalendic.dbf", type_an_add},
+        {"a copy renamed over the table, then a delete", "cp Kalendic.dbf n.dbf && mv n.dbf Kalendic.dbf",
+         type_a_delete},
+        {"python3-dbf renames a person, then a delete", peer_tables("change dbf-rename Kalendic.dbf"), type_a_delete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kalendici::testing::InScratchDirectory directory;
+        ensure_table();
+        platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
+        ASSERT_TRUE(entry.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << entry.output();
+        const auto peer = run_command(c.peer);
+        ASSERT_EQ(peer.status, 0) << peer.output;
+        const std::string left_by_peer = read_bytes("Kalendic.dbf");
+        c.ours(entry);
+        const std::optional<platform::ProgramEnd> end = entry.wait_end();
+        ASSERT_TRUE(end);
+        EXPECT_FALSE(end->signalled);
+        EXPECT_EQ(end->value, 1);
+        EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program"), std::string::npos) << entry.output();
+        EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
+        EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
+    }
 }
 
 TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {

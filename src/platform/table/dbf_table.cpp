@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/table/file_stamp.h"
 #include "platform/table/ordering_index.h"
 #include "platform/table/table_lock.h"
 #include "platform/table/table_state.h"
@@ -57,7 +58,10 @@ DbfTable DbfTable::open(const std::filesystem::path& file, TableAccess access, L
     if (state->write_path.empty()) state->write_path = file;
     open_locked(*state);
     read_table(*state);
-    if (access == TableAccess::read_write) remove_leftovers(state->write_path);
+    if (access == TableAccess::read_write) {
+        seal_stamp(*state);
+        remove_leftovers(state->write_path);
+    }
     state->natural_order_pending = true;
     return DbfTable(std::move(state));
 }

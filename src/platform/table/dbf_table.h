@@ -159,9 +159,10 @@ public:
     std::int32_t date(int field) const;
 
     // Writing, on a table opened read-write (otherwise std::logic_error). Each call changes the
-    // file on disk before it returns. Each first checks that the file is still as we read it
-    // (its record count and size): the locks are advisory, and a program that does not take
-    // them may have appended. Then nothing is written, and a TableError says so.
+    // file on disk before it returns. Each first checks that the file is still as we read it or
+    // last wrote it, and that its name still stands for it (file_stamp.h): the locks are
+    // advisory, and a program that does not take them may have changed the file in place or
+    // renamed another over it. Then nothing is written, and a TableError says so.
     // Appends one record holding these values (other fields blank) in one write; it becomes
     // the current record.
     void append(std::span<const FieldValue> values);

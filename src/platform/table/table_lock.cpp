@@ -44,8 +44,12 @@ void open_locked(State& s) {
         }
         struct stat named {};
         if (::stat(s.path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            // Taken again under the lock: a writer that keeps to the locks may have finished a
+            // change between the first look and the lock.
+            if (::fstat(fd.get(), &opened) != 0) refuse(Message::table_not_examined, s.name, errno);
             s.fd = std::move(fd);
             s.file_size = static_cast<std::uint64_t>(opened.st_size);
+            s.stamp = stamp_of(opened);
             return;
         }
         if (attempt == 10) refuse(Message::table_in_use, s.name);

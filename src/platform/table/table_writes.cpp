@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/table/file_stamp.h"
 #include "platform/table/ordering_index.h"
 #include "platform/table/table_state.h"
 #include "platform/table/temporary_files.h"
@@ -61,20 +62,11 @@ std::array<std::uint8_t, 3> todays_update_date(const State& s) {
     return {header[1], header[2], header[3]};
 }
 
-// The table before a change: open for writing, and still the file we read. The locks are
-// advisory; a program that does not take them may have appended since, and a write made
-// from what we hold would overwrite its records (or a pack drop them). Its count in the
-// header and the file's size show it, at the cost of 8 bytes read and one fstat().
+// The table before a change: open for writing, and still the file we read or last wrote, as
+// its stamp says (file_stamp.h), at the cost of an fstat() and a stat().
 State& ready_to_write(State& s) {
     if (s.access != TableAccess::read_write) throw std::logic_error(kOnlyForReading);
-    std::uint8_t head[8];
-    if (const int error = io::read_all(s.fd.get(), head, sizeof head, 0))
-        refuse(Message::table_not_read, s.name, error);
-    struct stat now {};
-    if (::fstat(s.fd.get(), &now) != 0) refuse(Message::table_not_examined, s.name, errno);
-    if (dbf::record_count_of(head) != s.count() || static_cast<std::uint64_t>(now.st_size) != s.file_size) {
-        refuse(Message::table_changed_by_another, s.name);
-    }
+    if (!unchanged_since_stamp(s)) refuse(Message::table_changed_by_another, s.name);
     return s;
 }
 
@@ -98,6 +90,7 @@ void write_in_place(State& s, std::uint64_t offset, const char* bytes, std::size
     }
     std::copy(date.begin(), date.end(), s.header.begin() + 1);
     std::memcpy(s.records.data() + (offset - s.layout.header_length), bytes, size);
+    restamp(s);
 }
 
 // Gives the new file its name only if that is still free: an existing file is never replaced.
@@ -195,6 +188,7 @@ void pack_leaving_out(State& s, std::uint32_t left_out, const std::string& failu
     } else {
         natural_order(s);
     }
+    restamp(s);
 }
 
 }  // namespace
@@ -291,6 +285,7 @@ void DbfTable::append(std::span<const FieldValue> values) {
     }
     s.position = insert_in_order(s, r);
     s.bof = false;
+    restamp(s);
 }
 
 void DbfTable::replace(const FieldValue& value) {
