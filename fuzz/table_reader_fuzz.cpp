@@ -1,7 +1,7 @@
 // The table reader on any bytes: the file is refused with a TableError or opened; a table the
 // birthday table takes can have a person added and deleted, and then opens again holding the
 // same people.
-// fuzz-sources: src/platform/table/dbf_table.cpp src/platform/table/table_writes.cpp src/platform/table/ordering_index.cpp src/platform/table/record_buffer.cpp src/platform/table/table_lock.cpp src/platform/table/table_state.cpp src/platform/table/temporary_files.cpp src/platform/table/large_arrays.cpp src/platform/table/dbf_layout.cpp src/platform/table/table_file_io.cpp src/platform/table/content_digest.cpp src/platform/table/file_stamp.cpp src/platform/base/julian_day.cpp src/platform/base/local_clock.cpp src/platform/base/write_all.cpp src/platform/base/messages.cpp src/app/birthdays/birthday_table.cpp src/app/birthdays/dates.cpp
+// fuzz-sources: src/platform/table/dbf_table.cpp src/platform/table/table_writes.cpp src/platform/table/ordering_index.cpp src/platform/table/record_buffer.cpp src/platform/table/table_lock.cpp src/platform/table/table_state.cpp src/platform/table/temporary_files.cpp src/platform/table/large_arrays.cpp src/platform/table/dbf_layout.cpp src/platform/table/table_file_io.cpp src/platform/table/content_digest.cpp src/platform/table/file_stamp.cpp src/platform/table/write_protocol.cpp src/platform/base/julian_day.cpp src/platform/base/local_clock.cpp src/platform/base/write_all.cpp src/platform/base/messages.cpp src/app/birthdays/birthday_table.cpp src/app/birthdays/dates.cpp
 // fuzz-seed-command: python3 tests/platform/table/make_damaged_tables.py {corpus} && python3 tests/platform/table/make_peer_quirk_tables.py {corpus}
 // fuzz-options: -max_len=4096 -malloc_limit_mb=64
 #include <unistd.h>

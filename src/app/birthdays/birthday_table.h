@@ -103,7 +103,7 @@ public:
     // Appends a person in one write; the new record becomes the current one.
     void add(std::string_view name, std::int32_t birth_date);
     // Removes the current person by a pack that leaves them out; nothing at end-of-file. A
-    // removal that fails leaves the file as it was.
+    // removal that fails before the new file has its name leaves the file as it was.
     void delete_current();
     void close() { table_.close(); }
 

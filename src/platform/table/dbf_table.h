@@ -163,6 +163,10 @@ public:
     // last wrote it, and that its name still stands for it (file_stamp.h): the locks are
     // advisory, and a program that does not take them may have changed the file in place or
     // renamed another over it. Then nothing is written, and a TableError says so.
+    // A change that fails (a full or failing disk) leaves a table that every reader reads, the
+    // old one or the new one (write_protocol.h), and its TableError says which: unchanged, or
+    // made but perhaps not on the disk. The table then takes no further change until it is
+    // opened again.
     // Appends one record holding these values (other fields blank) in one write; it becomes
     // the current record.
     void append(std::span<const FieldValue> values);
@@ -174,7 +178,8 @@ public:
     // renames it over the old one; the index is rebuilt. The table goes to its first record.
     void pack();
     // Removes the current record: a pack that leaves it out as well. The old file is not
-    // touched, so a removal that fails leaves it byte for byte as it was. Nothing at end-of-file.
+    // touched, so a removal that fails before the new file has its name leaves it byte for byte
+    // as it was. Nothing at end-of-file.
     void remove_current();
 
     struct State;

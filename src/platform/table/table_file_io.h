@@ -45,8 +45,9 @@ using platform::write_all;
 int sync_data(int fd);
 int sync_all(int fd);
 int truncate_to(int fd, std::uint64_t size);
-// Flushes a directory's entries (after a rename or a new file) as far as its file system can.
-void sync_directory(const std::filesystem::path& directory);
+// Flushes a directory's entries (after a rename or a new file): 0, or the error of the flush.
+// A directory that cannot be opened, or a file system that cannot flush one, is left as it is.
+int sync_directory(const std::filesystem::path& directory);
 
 std::string error_text(int error);
 

@@ -32,6 +32,7 @@ struct DbfTable::State {
     TableAccess access = TableAccess::read_write;
     table_file_io::Descriptor fd;
     table_engine::FileStamp stamp;     // the file as last read or written, for writers
+    std::string change_refused;        // the message of a change that failed: no change after it
     std::vector<std::uint8_t> header;  // as read, kept byte for byte
     dbf::Layout layout;
     std::uint64_t file_size = 0;
