@@ -22,7 +22,9 @@ bool is_symbolic_link(const std::filesystem::path& file) {
 void open_locked(State& s) {
     const bool writing = s.access == TableAccess::read_write;
     for (int attempt = 0;; ++attempt) {
-        io::Descriptor fd(::open(s.path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY));
+        // Without waiting: the open of a FIFO would wait for a writer, for ever. Whatever is
+        // not a regular file is refused before anything is read from it.
+        io::Descriptor fd(::open(s.path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         if (!fd.valid()) {
             const int error = errno;
             if (error == ENOENT)
@@ -35,6 +37,8 @@ void open_locked(State& s) {
         struct stat opened {};
         if (::fstat(fd.get(), &opened) != 0) refuse(Message::table_not_examined, s.name, errno);
         if (!S_ISREG(opened.st_mode)) refuse(Message::table_not_regular, s.name);
+        if (::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
+            refuse(Message::table_not_opened, s.name, errno);
         if (writing && (opened.st_mode & 0222) == 0) refuse(Message::table_read_only, s.name);
         int error = 0;
         switch (io::take_lock(fd.get(), writing ? io::LockKind::exclusive : io::LockKind::shared, error)) {

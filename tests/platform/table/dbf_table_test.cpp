@@ -677,6 +677,30 @@ TEST_F(TableTest, AReadOnlyTableIsReadAndNeverWritten) {
     EXPECT_EQ(read_bytes(file_), before);
 }
 
+// Opening a FIFO waits for a writer unless it is opened without waiting: a table that is one,
+// or a link to one, is refused at once, for reading and for writing alike.
+TEST_F(TableTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo("fifo.dbf", 0644), 0);
+    fs::create_symlink("fifo.dbf", "link.dbf");
+    for (const char* name : {"fifo.dbf", "link.dbf"}) {
+        for (const TableAccess access : {TableAccess::read_only, TableAccess::read_write}) {
+            SCOPED_TRACE(std::string(name) + (access == TableAccess::read_only ? " for reading" : " for writing"));
+            const auto outcome = run_in_child([&](std::string& report) {
+                ::alarm(10);  // a wait for a writer ends the child instead of the test
+                try {
+                    DbfTable::open(name, access);
+                } catch (const TableError& e) {
+                    report = e.what();
+                    return 0;
+                }
+                return 1;
+            });
+            EXPECT_EQ(outcome.exit_code, 0) << "the open waited, or took the FIFO";
+            EXPECT_EQ(outcome.output, std::string(name) + " nije obična datoteka");
+        }
+    }
+}
+
 TEST_F(TableTest, ALinkToAMissingFileIsNamedSo) {
     fs::create_symlink("gone.dbf", "link.dbf");
     for (const TableAccess access : {TableAccess::read_only, TableAccess::read_write}) {
