@@ -156,16 +156,18 @@ TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
     fs::remove("one.txt");
     fs::remove("two.txt");
 
-    // A read-only table in a read-only directory, read by a user who may change neither.
+    // A read-only table in a read-only directory, read by a user who may change neither: root
+    // becomes nobody for it (setpriv needs root); any other user is such a user already.
     ::chmod("Kalendic.dbf", 0444);
     ::chmod(place.c_str(), 0555);
-    const auto reminder =
-        run_command("cd " + place + " && setpriv --reuid=65534 --regid=65534 --clear-groups " KALENDICI_PROGRAM);
+    const std::string as_nobody = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const auto reminder = run_command("cd " + place + " && " + as_nobody + KALENDICI_PROGRAM);
     ::chmod(place.c_str(), 0755);
     EXPECT_EQ(reminder.status, 0) << reminder.output;
     EXPECT_NE(reminder.output.find("Kalendici V1.1"), std::string::npos) << reminder.output;
 
-    // The entry mode refuses it, as root too.
+    // The entry mode refuses it with the same message for root, who could write it, and for a
+    // user, whom the system refuses.
     platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
     const std::optional<platform::ProgramEnd> end = entry.wait_end();
     ASSERT_TRUE(end);

@@ -17,6 +17,13 @@ bool is_symbolic_link(const std::filesystem::path& file) {
     return ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
 }
 
+// Whether the file's permissions let nobody write it: what a user who may not write it is told,
+// rather than the system's "Permission denied".
+bool writable_by_nobody(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
+}
+
 }  // namespace
 
 void open_locked(State& s) {
@@ -30,6 +37,7 @@ void open_locked(State& s) {
             if (error == ENOENT)
                 refuse(is_symbolic_link(s.path) ? Message::table_dangling_link : Message::table_missing, s.name);
             if (error == EACCES || error == EPERM || error == EROFS) {
+                if (writing && error != EROFS && writable_by_nobody(s.path)) refuse(Message::table_read_only, s.name);
                 refuse(writing ? Message::table_not_writable : Message::table_not_readable, s.name, error);
             }
             refuse(Message::table_not_opened, s.name, error);

@@ -1,6 +1,7 @@
 #include "platform/table/dbf_table.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -519,13 +520,16 @@ TEST_F(TableTest, ALockOfEitherKindKeepsTheOtherSideOut) {
     }
 }
 
+// A file that someone may write, but not we: the system's reason. (Where nobody may write it,
+// AReadOnlyTableIsReadAndNeverWritten.)
 TEST_F(TableTest, AFileThatCannotBeWrittenIsRefused) {
     fill({"A"});
-    ::chmod(file_.c_str(), 0444);
+    ::chmod(file_.c_str(), 0464);  // its group may write it; neither its owner nor anyone else
     const std::string before = read_bytes(file_);
     const auto outcome = run_in_child([&](std::string& report) {
-        // Root may write anything: try as a user who may not.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        // Root may write anything: try as a user who may not, outside the file's group.
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
         try {
             DbfTable::open(file_);
         } catch (const TableError& e) {
@@ -654,7 +658,8 @@ TEST_F(TableTest, AReadOnlyTableIsReadAndNeverWritten) {
     fill({"A"});
     ::chmod(file_.c_str(), 0444);
     const std::string before = read_bytes(file_);
-    // As root too, where the system would let us write.
+    // The same message for root, whom the system would let write, and for a user, whom it
+    // refuses.
     try {
         DbfTable::open(file_);
         ADD_FAILURE() << "opened a read-only table for writing";
