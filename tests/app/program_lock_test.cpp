@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/birthdays/birthday_table.h"
+#include "support/birthday_file.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/pty_session.h"
@@ -124,6 +125,28 @@ TEST(ProgramLock, AnotherProgramsChangeEndsTheEntryModeWithoutWritingOverIt) {
         EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
         EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
     }
+}
+
+// A table of 1 MiB and more is mapped from its file; another program that cuts the file short
+// (truncate -s 100) took the pages from under the list, and the next key ended the program with
+// SIGBUS. Now it ends with the message, status 1, the terminal restored, nothing written.
+TEST(ProgramLock, AMappedTableCutShortEndsTheEntryModeWithTheMessage) {
+    kalendici::testing::InScratchDirectory directory;
+    kalendici::testing::write_numbered_people(30'000);  // 1.35 MB
+    platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
+    ASSERT_TRUE(entry.wait_for_text("Osoba")) << entry.output();
+    const auto cut = run_command("truncate -s 100 Kalendic.dbf");
+    ASSERT_EQ(cut.status, 0) << cut.output;
+    entry.type("\x1b[F");  // End: the last people of the list
+    const std::optional<platform::ProgramEnd> end = entry.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->signalled) << "signal " << end->value;
+    EXPECT_EQ(end->value, 1);
+    EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program dok je bio otvoren ovdje"),
+              std::string::npos)
+        << entry.output();
+    EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
+    EXPECT_EQ(fs::file_size("Kalendic.dbf"), 100u);
 }
 
 TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {

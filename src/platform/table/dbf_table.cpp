@@ -72,6 +72,7 @@ bool DbfTable::is_open() const { return state_ != nullptr; }
 
 DbfTable::State& DbfTable::table_state() const {
     if (!state_) throw std::logic_error("the table is not open");
+    if (state_->records.lost()) refuse(Message::table_changed_by_another, state_->name);
     return *state_;
 }
 

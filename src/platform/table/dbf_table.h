@@ -195,8 +195,9 @@ private:
     IndexKeys keys_of(int field, int key_values, Key key) const;
     void build_index(int field, KeyOfStored key, int key_values, IndexKeys keys);
     [[noreturn]] static void refuse_key(int key, int key_values);
-    // Both throw std::logic_error when the table is closed; open_state() also makes sure the
-    // table has an order to walk.
+    // Both throw std::logic_error when the table is closed, and a TableError when its mapped
+    // file was cut short under it (bus_error_guard.h); open_state() also makes sure the table
+    // has an order to walk.
     State& table_state() const;
     State& open_state() const;
     std::unique_ptr<State> state_;

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -323,6 +326,77 @@ TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
     const auto first_c = std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'C'; });
     ASSERT_NE(first_c, names.end());
     EXPECT_EQ(*first_c, "C-first") << "the first record now heads the C names";
+}
+
+// A mapped table whose file another program cuts short: the pages past its new end can no
+// longer be read (SIGBUS). The read that meets them finds zeros instead, and the engine's next
+// call says that the table was changed by another program; nothing is written.
+TEST_F(TableTest, AMappedTableCutShortByAnotherProgramIsRefusedAtTheNextCall) {
+    constexpr std::uint32_t kRecords = 60'000;  // 1.5 MB: mapped
+    std::string b = read_bytes(file_);
+    b.pop_back();
+    for (std::uint32_t r = 0; r < kRecords; ++r)
+        b += " " + padded("N" + std::to_string(r)) + "19690531" + "     " + " ";
+    b += '\x1A';
+    for (int i = 0; i < 4; ++i) b[4 + static_cast<std::size_t>(i)] = static_cast<char>((kRecords >> (8 * i)) & 0xFF);
+    write_bytes(file_, b);
+    const auto outcome = run_in_child([&](std::string& report) {
+        DbfTable table = DbfTable::open(file_);
+        table.go_to(kRecords);
+        if (name_at(table) != padded("N" + std::to_string(kRecords - 1))) return 2;
+        if (::truncate(file_.c_str(), 100) != 0) return 3;
+        const DbfTable::RecordArea area = table.records();
+        if (area.first[std::size_t{kRecords - 1} * area.record_length + 1] != '\0') return 4;
+        for (const auto& call : std::vector<std::function<void()>>{[&] { table.go_top(); }, [&] { add(table, "X"); },
+                                                                   [&] { table.bytes(1, kName); }}) {
+            try {
+                call();
+                return 5;
+            } catch (const TableError& e) {
+                report += std::string(e.what()) + "\n";
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(outcome.exit_code, 0) << "-1: ended by a signal";
+    const std::string changed =
+        "t.dbf je promijenio drugi program dok je bio otvoren ovdje: ništa nije zapisano, tablica je kakvu ju je on "
+        "ostavio\n";
+    EXPECT_EQ(outcome.output, changed + changed + changed);
+    EXPECT_EQ(fs::file_size(file_), 100u);
+}
+
+// With the engine's handler in place, a SIGBUS of another mapping, or one sent by a process,
+// still ends the program as it did.
+TEST_F(TableTest, ASigbusOutsideTheTablesEndsTheProgramAsBefore) {
+    std::string b = read_bytes(file_);
+    b.pop_back();
+    b.append(std::size_t{60'000} * kRecordLength, ' ');
+    b += '\x1A';
+    b[4] = '\x60';  // 60,000 records: mapped
+    b[5] = '\xEA';
+    write_bytes(file_, b);
+    write_bytes("other", std::string(3 * 4096, 'x'));
+    const auto signal_of = [&](void (*fault)()) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const DbfTable table = DbfTable::open(file_);
+            if (table.record_count() != 60'000) ::_exit(2);
+            fault();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
+    };
+    EXPECT_EQ(signal_of([] {
+                  const int fd = ::open("other", O_RDONLY);
+                  const auto* other =
+                      static_cast<const volatile char*>(::mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0));
+                  if (::truncate("other", 10) == 0) static_cast<void>(other[2 * 4096]);
+              }),
+              SIGBUS);
+    EXPECT_EQ(signal_of([] { ::raise(SIGBUS); }), SIGBUS);
 }
 
 TEST_F(TableTest, BytesOfTheRecordAreKeptAsTheyAre) {
