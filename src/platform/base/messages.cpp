@@ -88,12 +88,14 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {table_no_new_file, "{} se ne može sažeti: u {} se ne može napraviti nova datoteka"},
     {date_out_of_range, "{} ne može spremiti datum dana broj {} u polje {}: spremaju se samo godine 1 do 9999"},
     {table_memory_locked, "tablica u memoriji ne može se mijenjati"},
+    {table_out_of_memory, "{} se ne može učitati: nema dovoljno memorije"},
+    {out_of_memory, "nema dovoljno memorije"},
 };
 
 constexpr bool in_order() {
     for (std::size_t i = 0; i < std::size(kTexts); ++i)
         if (static_cast<std::size_t>(kTexts[i].first) != i) return false;
-    return static_cast<std::size_t>(table_memory_locked) + 1 == std::size(kTexts);
+    return static_cast<std::size_t>(out_of_memory) + 1 == std::size(kTexts);
 }
 static_assert(in_order(), "one text for each message, in the order of the enumeration");
 

@@ -85,6 +85,8 @@ enum class Message {
     table_no_new_file,
     date_out_of_range,
     table_memory_locked,
+    table_out_of_memory,
+    out_of_memory,
 };
 
 // The text with its "{}" filled by `values`, in order; a "{}" without a value stays empty.

@@ -57,7 +57,11 @@ DbfTable DbfTable::open(const std::filesystem::path& file, TableAccess access, L
     state->write_path = std::filesystem::is_symlink(file, ec) ? std::filesystem::canonical(file, ec) : file;
     if (state->write_path.empty()) state->write_path = file;
     open_locked(*state);
-    read_table(*state);
+    try {
+        read_table(*state);
+    } catch (const std::bad_alloc&) {
+        refuse(Message::table_out_of_memory, state->name);
+    }
     if (access == TableAccess::read_write) {
         seal_stamp(*state);
         remove_leftovers(state->write_path);
@@ -105,8 +109,14 @@ int DbfTable::field_number(std::string_view name) const {
 }
 
 void DbfTable::build_index(int field, KeyOfStored key, int key_values) {
-    build_index(field, key, key_values, keys_of(field, key_values, key));
+    try {
+        build_index(field, key, key_values, keys_of(field, key_values, key));
+    } catch (const std::bad_alloc&) {
+        refuse_memory();
+    }
 }
+
+void DbfTable::refuse_memory() const { refuse(Message::table_out_of_memory, table_state().name); }
 
 void DbfTable::build_index(int field, KeyOfStored key, int key_values, IndexKeys keys) {
     State& s = table_state();

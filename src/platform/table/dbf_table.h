@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,7 @@ public:
     //   date are taken as they are and kept.
     // - Records marked deleted when the order is built are left out of it (the next pack
     //   removes them), as other dBASE programs hide them.
+    // - A table that the memory the process may have cannot hold is refused by name.
     static DbfTable open(const std::filesystem::path& file, TableAccess access = TableAccess::read_write,
                          LocalClock clock = current_local_time);
 
@@ -101,13 +103,18 @@ public:
     int field_number(std::string_view name) const;
 
     // Orders the records by ascending key of the field, equal keys in record order (a stable
-    // counting sort). The order stays current on append, field assignment and pack.
+    // counting sort). The order stays current on append, field assignment and pack. Where the
+    // memory the process may have cannot hold the order, a TableError says so.
     void build_index(int field, KeyOfStored key, int key_values);
     // The same with the key known when compiling: the pass over the records calls it inline.
     template <KeyOfStored Key>
     void build_index(int field, int key_values) {
-        build_index(field, Key, key_values,
-                    keys_of(field, key_values, [](std::string_view stored) { return Key(stored); }));
+        try {
+            build_index(field, Key, key_values,
+                        keys_of(field, key_values, [](std::string_view stored) { return Key(stored); }));
+        } catch (const std::bad_alloc&) {
+            refuse_memory();
+        }
     }
 
     // Navigation, in index order. Past the last record the table is at end-of-file, on a blank
@@ -195,6 +202,8 @@ private:
     IndexKeys keys_of(int field, int key_values, Key key) const;
     void build_index(int field, KeyOfStored key, int key_values, IndexKeys keys);
     [[noreturn]] static void refuse_key(int key, int key_values);
+    // A TableError for a table that the memory the process may have cannot hold, for its name.
+    [[noreturn]] void refuse_memory() const;
     // Both throw std::logic_error when the table is closed, and a TableError when its mapped
     // file was cut short under it (bus_error_guard.h); open_state() also makes sure the table
     // has an order to walk.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/table/file_stamp.h"
@@ -181,7 +182,11 @@ int replace_file(State& s, std::vector<std::uint8_t> header, std::span<const Rec
         int e = 0;
         if (io::take_lock(fd.get(), io::LockKind::exclusive, e) != io::LockResult::taken) return e ? e : EAGAIN;
         if ((e = write_table(fd.get(), header, s.record(0), s.record_length(), runs, added))) return e;
-        if ((e = records.load(fd.get(), header.size(), std::size_t{count} * s.record_length()))) return e;
+        try {
+            if ((e = records.load(fd.get(), header.size(), std::size_t{count} * s.record_length()))) return e;
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
         if (::fstat(fd.get(), &new_file) != 0) return errno;
         if (::rename(temporary.c_str(), s.write_path.c_str()) != 0 && !names_file(s.write_path, new_file)) return errno;
         return 0;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -397,6 +398,62 @@ TEST_F(TableTest, ASigbusOutsideTheTablesEndsTheProgramAsBefore) {
               }),
               SIGBUS);
     EXPECT_EQ(signal_of([] { ::raise(SIGBUS); }), SIGBUS);
+}
+
+// The address space the process holds now, in bytes.
+std::uint64_t address_space_in_use() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A table larger than the memory the process may have is refused with a message that names
+// it, not std::bad_alloc: when it is opened, and when its order is built.
+TEST_F(TableTest, ATableTooLargeForTheMemoryIsRefusedByName) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than a limit can allow";
+#endif
+    struct MemoryCase {
+        const char* what;
+        std::uint32_t records;
+        std::uint64_t room;  // address space left to the process beyond what it holds
+        void (*use)(DbfTable&);
+    };
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    const MemoryCase cases[] = {
+        {"opening 2 GB in 1 GB", 80'000'000, 1024 * kMegabyte, [](DbfTable&) {}},
+        // 4,000,000 records: 100 MB mapped, and 24 MB for the order, of which 12 MB are left.
+        {"ordering 100 MB, mapped", 4'000'000, 112 * kMegabyte,
+         [](DbfTable& t) {
+             t.build_index(
+                 kName, [](std::string_view) { return 0; }, 1);
+         }},
+    };
+    const std::string header = read_bytes(file_).substr(0, kHeaderLength);
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = header;
+        for (int i = 0; i < 4; ++i)
+            b[4 + static_cast<std::size_t>(i)] = static_cast<char>((c.records >> (8 * i)) & 0xFF);
+        write_bytes(file_, b);
+        fs::resize_file(file_, kHeaderLength + std::uint64_t{c.records} * kRecordLength + 1);
+        const auto outcome = run_in_child([&](std::string& report) {
+            const rlim_t most = address_space_in_use() + c.room;
+            const rlimit limit = {most, most};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+            try {
+                DbfTable table = DbfTable::open(file_);
+                c.use(table);
+            } catch (const TableError& e) {
+                report = e.what();
+                return 0;
+            }
+            return 1;
+        });
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.output;
+        EXPECT_EQ(outcome.output, "t.dbf se ne može učitati: nema dovoljno memorije");
+    }
 }
 
 TEST_F(TableTest, BytesOfTheRecordAreKeptAsTheyAre) {
