@@ -45,8 +45,8 @@ void open_locked(State& s) {
         struct stat opened {};
         if (::fstat(fd.get(), &opened) != 0) refuse(Message::table_not_examined, s.name, errno);
         if (!S_ISREG(opened.st_mode)) refuse(Message::table_not_regular, s.name);
-        if (::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0)
-            refuse(Message::table_not_opened, s.name, errno);
+        // O_NONBLOCK off: the only status flag the file was opened with.
+        if (::fcntl(fd.get(), F_SETFL, 0) != 0) refuse(Message::table_not_opened, s.name, errno);
         if (writing && (opened.st_mode & 0222) == 0) refuse(Message::table_read_only, s.name);
         int error = 0;
         switch (io::take_lock(fd.get(), writing ? io::LockKind::exclusive : io::LockKind::shared, error)) {

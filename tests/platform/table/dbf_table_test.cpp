@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -419,16 +420,19 @@ TEST_F(TableTest, ATableTooLargeForTheMemoryIsRefusedByName) {
         std::uint32_t records;
         std::uint64_t room;  // address space left to the process beyond what it holds
         void (*use)(DbfTable&);
+        const char* refused_by;  // "open" or "use"
     };
     constexpr std::uint64_t kMegabyte = 1 << 20;
     const MemoryCase cases[] = {
-        {"opening 2 GB in 1 GB", 80'000'000, 1024 * kMegabyte, [](DbfTable&) {}},
-        // 4,000,000 records: 100 MB mapped, and 24 MB for the order, of which 12 MB are left.
-        {"ordering 100 MB, mapped", 4'000'000, 112 * kMegabyte,
+        {"opening 2 GB in 1 GB", 80'000'000, 1024 * kMegabyte, [](DbfTable&) {}, "open"},
+        // 4,000,000 records: 100 MB mapped, and 24 MB for the order (keys of 8 MB, record
+        // numbers of 16 MB), of which 4 MB are left.
+        {"ordering 100 MB, mapped", 4'000'000, 104 * kMegabyte,
          [](DbfTable& t) {
              t.build_index(
                  kName, [](std::string_view) { return 0; }, 1);
-         }},
+         },
+         "use"},
     };
     const std::string header = read_bytes(file_).substr(0, kHeaderLength);
     for (const MemoryCase& c : cases) {
@@ -442,17 +446,18 @@ TEST_F(TableTest, ATableTooLargeForTheMemoryIsRefusedByName) {
             const rlim_t most = address_space_in_use() + c.room;
             const rlimit limit = {most, most};
             if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+            std::optional<DbfTable> table;
             try {
-                DbfTable table = DbfTable::open(file_);
-                c.use(table);
+                table.emplace(DbfTable::open(file_));
+                c.use(*table);
             } catch (const TableError& e) {
-                report = e.what();
+                report = (table ? "use: " : "open: ") + std::string(e.what());
                 return 0;
             }
             return 1;
         });
         EXPECT_EQ(outcome.exit_code, 0) << outcome.output;
-        EXPECT_EQ(outcome.output, "t.dbf se ne može učitati: nema dovoljno memorije");
+        EXPECT_EQ(outcome.output, std::string(c.refused_by) + ": t.dbf se ne može učitati: nema dovoljno memorije");
     }
 }
 
