@@ -112,9 +112,11 @@ BirthdayTable BirthdayTable::open(const std::filesystem::path& directory) {
 
 BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directory) {
     BirthdayTable table = bind(DbfTable::open(table_file(directory)));
-    table.table_.build_index<ordering_key_of_stored>(table.date_field_, kOrderingKeyValues);
+    table.order();
     return table;
 }
+
+void BirthdayTable::order() { table_.build_index<ordering_key_of_stored>(date_field_, kOrderingKeyValues); }
 
 void BirthdayTable::add(std::string_view name, std::int32_t birth_date) {
     const std::array<FieldValue, 2> values = {{

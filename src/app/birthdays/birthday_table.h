@@ -82,6 +82,11 @@ public:
     // Opens the table without ordering it, for reading its records by number: only reading,
     // under a shared lock, so that readers run side by side and the table may be read-only.
     static BirthdayTable open(const std::filesystem::path& directory = ".");
+    // The birthday table of a table already open: finds its two fields, refusing a table that
+    // lacks either.
+    static BirthdayTable bind(platform::DbfTable table);
+    // Builds the birthday order.
+    void order();
 
     platform::DbfTable& table() { return table_; }
     const platform::DbfTable& table() const { return table_; }
@@ -109,8 +114,6 @@ public:
 
 private:
     BirthdayTable(platform::DbfTable table, int name_field, int date_field);
-    // Finds the table's two fields, refusing a table that lacks either.
-    static BirthdayTable bind(platform::DbfTable table);
 
     platform::DbfTable table_;
     int name_field_;
