@@ -369,7 +369,7 @@ TEST_F(TableTest, AMappedTableCutShortByAnotherProgramIsRefusedAtTheNextCall) {
 }
 
 // With the engine's handler in place, a SIGBUS of another mapping, or one sent by a process,
-// still ends the program as it did.
+// ends the process as it did without it (by the signal; under AddressSanitizer, by its report).
 TEST_F(TableTest, ASigbusOutsideTheTablesEndsTheProgramAsBefore) {
     std::string b = read_bytes(file_);
     b.pop_back();
@@ -378,12 +378,13 @@ TEST_F(TableTest, ASigbusOutsideTheTablesEndsTheProgramAsBefore) {
     b[4] = '\x60';  // 60,000 records: mapped
     b[5] = '\xEA';
     write_bytes(file_, b);
-    write_bytes("other", std::string(3 * 4096, 'x'));
-    const auto signal_of = [&](void (*fault)()) {
+    // How a child ends: by its signal, or its exit status (negative).
+    const auto end_of = [&](bool table_open, void (*fault)()) {
         const pid_t child = ::fork();
         if (child == 0) {
-            const DbfTable table = DbfTable::open(file_);
-            if (table.record_count() != 60'000) ::_exit(2);
+            std::optional<DbfTable> table;
+            if (table_open) table.emplace(DbfTable::open(file_));
+            if (table_open && table->record_count() != 60'000) ::_exit(2);
             fault();
             ::_exit(0);
         }
@@ -391,14 +392,18 @@ TEST_F(TableTest, ASigbusOutsideTheTablesEndsTheProgramAsBefore) {
         ::waitpid(child, &status, 0);
         return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
     };
-    EXPECT_EQ(signal_of([] {
-                  const int fd = ::open("other", O_RDONLY);
-                  const auto* other =
-                      static_cast<const volatile char*>(::mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0));
-                  if (::truncate("other", 10) == 0) static_cast<void>(other[2 * 4096]);
-              }),
-              SIGBUS);
-    EXPECT_EQ(signal_of([] { ::raise(SIGBUS); }), SIGBUS);
+    const auto another_mapping_cut_short = [] {
+        kalendici::testing::write_bytes("other", std::string(3 * 4096, 'x'));
+        const int fd = ::open("other", O_RDONLY);
+        const auto* other = static_cast<const volatile char*>(::mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0));
+        if (::truncate("other", 10) == 0) static_cast<void>(other[2 * 4096]);
+    };
+    const auto raised = [] { ::raise(SIGBUS); };
+    for (void (*fault)() : {+another_mapping_cut_short, +raised}) {
+        const int without_the_engine = end_of(false, fault);
+        EXPECT_NE(without_the_engine, 0);
+        EXPECT_EQ(end_of(true, fault), without_the_engine);
+    }
 }
 
 // The address space the process holds now, in bytes.
