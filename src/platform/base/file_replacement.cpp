@@ -96,14 +96,17 @@ void FileReplacement::commit() {
     if (closed != 0) fail(errno);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
     temporary_.clear();
-    sync_directory(directory_of(target_));
+    // The new file has its name: what a failed flush of the directory could still lose is the
+    // name's durability, not the bytes, and there is nothing left to undo.
+    [[maybe_unused]] const int unflushed = sync_directory(directory_of(target_));
 }
 
-void sync_directory(const std::filesystem::path& directory) {
+int sync_directory(const std::filesystem::path& directory) {
     const int descriptor = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
+    if (descriptor < 0) return 0;
+    const int error = ::fsync(descriptor) == 0 || errno == EINVAL ? 0 : errno;
     ::close(descriptor);
+    return error;
 }
 
 }  // namespace kalendici::platform

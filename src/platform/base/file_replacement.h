@@ -50,7 +50,8 @@ private:
     int descriptor_ = -1;
 };
 
-// Flushes a directory's entries (after a rename or a new file) as far as its file system can.
-void sync_directory(const std::filesystem::path& directory);
+// Flushes a directory's entries (after a rename or a new file): 0, or the error of the flush.
+// A directory that cannot be opened, or a file system that cannot flush one, is left as it is.
+[[nodiscard]] int sync_directory(const std::filesystem::path& directory);
 
 }  // namespace kalendici::platform

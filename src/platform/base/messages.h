@@ -95,10 +95,15 @@ enum class Message {
     marking_deleted,
     adding_record,
     deleting_record,
-    table_pack_failed,
+    packing_table,
+    table_unchanged,
+    change_maybe_not_on_disk,
+    table_created_maybe_not_on_disk,
     table_no_new_file,
     date_out_of_range,
     table_memory_locked,
+    table_out_of_memory,
+    out_of_memory,
 };
 
 // The text with its "{}" filled by `values`, in order; a "{}" without a value stays empty.
