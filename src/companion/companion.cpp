@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <new>
 
 #include "companion/command_line.h"
 #include "companion/output.h"
+#include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
 #include "platform/base/standard_descriptors.h"
 #include "platform/base/version.h"
@@ -62,6 +64,9 @@ int run_companion(const std::vector<std::string>& arguments) {
     } catch (const UsageError& error) {
         platform::write_error_message(error.what());
         return 2;
+    } catch (const std::bad_alloc&) {
+        platform::write_error_message(platform::message(platform::Message::out_of_memory));
+        return 1;
     } catch (const std::exception& error) {
         platform::write_error_message(error.what());
         return 1;
