@@ -11,10 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
-#include "app/birthdays/dates.h"
+#include "birthdays/birthday_table.h"
+#include "birthdays/dates.h"
 #include "entry/browse.h"
 #include "entry/dialogs.h"
+#include "entry/entry_list.h"
 #include "made_tables.h"
 #include "platform/console/headless_console.h"
 #include "toolkit/colour.h"
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kalendici;
 
-const fs::path made_table(int people) { return bench::made_table_directory(people) / app::kTableFileName; }
+const fs::path made_table(int people) { return bench::made_table_directory(people) / birthdays::kTableFileName; }
 
 // The entry mode's state over a fresh copy of the table: the table open and ordered, the
 // browse over it as UNOS configures it.
@@ -34,18 +35,12 @@ public:
         : directory_(fs::temp_directory_path() /
                      ("kalendici-dialogs-session-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions_))) {
         fs::create_directories(directory_);
-        fs::copy_file(made_table(people), directory_ / app::kTableFileName);
+        fs::copy_file(made_table(people), directory_ / birthdays::kTableFileName);
         toolkit::SETBLINK(console_, false);
         console_.set_local_time({2026, 4, 15, 3, 10, 0, 0});
-        table_.emplace(app::BirthdayTable::open_and_order(directory_));
-        browse_.emplace(console_, table_->table(), 5, 17, 18, 64);
-        browse_->ADDCOLUMN("Ime", [this] { return std::string(table_->name()); });
-        browse_->ADDCOLUMN("Datum",
-                           [this] { return app::DTOC(table_->birth_date(), app::DateFormat::day_month_year); });
-        browse_->HEADSEP(0xC4);
-        browse_->FREEZE(1);
-        browse_->REFRESHALL();
-        browse_->COLORSPEC("N/W,N/RG");
+        table_.emplace(birthdays::BirthdayTable::open_and_order(directory_));
+        browse_.emplace(console_, *table_, entry::kListTop, entry::kListLeft, entry::kListBottom, entry::kListRight);
+        entry::set_up_list(*browse_, *table_);
         state_.emplace(entry::EntryState{console_, *table_, *browse_, 1});
         redraw();
     }
@@ -65,8 +60,8 @@ public:
         redraw();
     }
 
-    app::BirthdayTable& table() { return *table_; }
-    fs::path file() const { return directory_ / app::kTableFileName; }
+    birthdays::BirthdayTable& table() { return *table_; }
+    fs::path file() const { return directory_ / birthdays::kTableFileName; }
 
 private:
     void redraw() {
@@ -77,7 +72,7 @@ private:
     static inline int sessions_ = 0;
     fs::path directory_;
     platform::HeadlessConsole console_;
-    std::optional<app::BirthdayTable> table_;
+    std::optional<birthdays::BirthdayTable> table_;
     std::optional<entry::Browse> browse_;
     std::optional<entry::EntryState> state_;
 };
@@ -97,7 +92,7 @@ void BM_AddDialog(benchmark::State& state) {
     const double before = resident_megabytes();
     long added = 0;
     for (auto _ : state) session.run("Novi Clan " + std::to_string(++added) + "\r150310", entry::DOD);
-    state.counters["records"] = session.table().table().record_count();
+    state.counters["people"] = static_cast<double>(session.table().size());
     state.counters["MB_before"] = before;
     state.counters["MB_after"] = resident_megabytes();
 }
@@ -113,10 +108,10 @@ void BM_DeleteDialog(benchmark::State& state) {
     for (auto _ : state) {
         session.run("d", entry::BRISANJE);
         state.PauseTiming();
-        session.table().add("Zamjena", app::CTOD("01.07.1990", app::DateFormat::day_month_year));
+        session.table().add({"Zamjena", birthdays::CTOD("01.07.1990", birthdays::DateFormat::day_month_year)});
         state.ResumeTiming();
     }
-    state.counters["records"] = session.table().table().record_count();
+    state.counters["people"] = static_cast<double>(session.table().size());
 }
 
 // What copying the table file costs with the system's own tool, for scale beside the delete.

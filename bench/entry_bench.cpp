@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "entry/browse.h"
 #include "entry/entry_list.h"
 #include "entry/entry_mode.h"
@@ -51,9 +51,9 @@ void BM_FirstCompleteList(benchmark::State& state) {
 // The list over the table as UNOS sets it up, drawn, with a terminal that shows it.
 class ShownList {
 public:
-    explicit ShownList(int people) : table_(app::BirthdayTable::open_and_order(table_directory(people))) {
+    explicit ShownList(int people) : table_(birthdays::BirthdayTable::open_and_order(table_directory(people))) {
         toolkit::SETBLINK(console_, false);
-        TB_.emplace(console_, table_.table(), entry::kListTop, entry::kListLeft, entry::kListBottom, entry::kListRight);
+        TB_.emplace(console_, table_, entry::kListTop, entry::kListLeft, entry::kListBottom, entry::kListRight);
         entry::set_up_list(*TB_, table_);
         stabilize();
     }
@@ -78,7 +78,7 @@ public:
 
 private:
     platform::HeadlessConsole console_;
-    app::BirthdayTable table_;
+    birthdays::BirthdayTable table_;
     std::optional<entry::Browse> TB_;
     platform::TerminalRenderer terminal_{platform::ColourDepth::direct};
 };

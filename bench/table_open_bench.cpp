@@ -11,13 +11,13 @@
 #include <random>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/base/julian_day.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kalendici::app::BirthdayTable;
+using kalendici::birthdays::BirthdayTable;
 using kalendici::platform::DbfTable;
 using kalendici::platform::FieldSpec;
 
@@ -76,7 +76,7 @@ void BM_OpenAndOrder(benchmark::State& state) {
     const fs::path& directory = table_directory(people);
     for (auto _ : state) {
         BirthdayTable table = BirthdayTable::open_and_order(directory);
-        benchmark::DoNotOptimize(table.table().order_size());
+        benchmark::DoNotOptimize(table.size());
     }
     state.SetItemsProcessed(state.iterations() * people);
     state.SetBytesProcessed(state.iterations() * people * 45);

@@ -2,7 +2,7 @@
 # the entry that shows the reminder window at a graphical login.
 include(GNUInstallDirs)
 
-install(TARGETS kalendic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kalendic kalendici RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The desktop window is a program of its own, started by `kalendic //GUI`.
 if(TARGET kalendic-gui)
   install(TARGETS kalendic-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -34,6 +34,9 @@ configure_file(doc/kalendic.1 ${installed_dir}/kalendic.1 @ONLY)
 kalendici_compressed_file(${installed_dir}/kalendic.1 ${installed_dir}/kalendic.1.gz)
 add_custom_target(kalendici_manual_page ALL DEPENDS ${installed_dir}/kalendic.1.gz)
 install(FILES ${installed_dir}/kalendic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+kalendici_compressed_file(${PROJECT_SOURCE_DIR}/doc/kalendici.1 ${installed_dir}/kalendici.1.gz)
+add_custom_target(kalendici_companion_manual_page ALL DEPENDS ${installed_dir}/kalendici.1.gz)
+install(FILES ${installed_dir}/kalendici.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET kalendic-gui)
   # The window program's page is the program's own.
   file(CREATE_LINK kalendic.1.gz ${installed_dir}/kalendic-gui.1.gz SYMBOLIC)

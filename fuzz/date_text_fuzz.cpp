@@ -2,19 +2,19 @@
 // whose text under the same format reads back as that day and month in the 1900s.
 // The first byte chooses the format (bit 0) and, with bit 1, the next two bytes give today for
 // two-digit years, as days after 1 January 1900.
-// fuzz-sources: src/app/birthdays/dates.cpp src/platform/base/julian_day.cpp
+// fuzz-sources: src/birthdays/dates.cpp src/platform/base/julian_day.cpp
 // fuzz-options: -max_len=64
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 #include "platform/base/julian_day.h"
 
-using kalendici::app::CTOD;
-using kalendici::app::DateFormat;
-using kalendici::app::DTOC;
-using kalendici::app::TwoDigitYears;
+using kalendici::birthdays::CTOD;
+using kalendici::birthdays::DateFormat;
+using kalendici::birthdays::DTOC;
+using kalendici::birthdays::TwoDigitYears;
 namespace platform = kalendici::platform;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

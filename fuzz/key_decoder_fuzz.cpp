@@ -2,7 +2,7 @@
 // character of 0x20..0xFF marked as pasted) or the code of a key without one, and bytes that
 // arrive in two pieces decode to the same keys as the same bytes in one piece. The first byte
 // chooses where the rest is cut.
-// fuzz-sources: src/platform/terminal/key_decoder.cpp src/platform/console/typed_character.cpp src/platform/console/cp437.cpp
+// fuzz-sources: src/platform/terminal/key_decoder.cpp src/platform/console/typed_character.cpp src/platform/base/cp437.cpp
 // fuzz-options: -max_len=256
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 # Sourced by the set-up scripts: require_packages PACKAGE... installs the Debian packages that
-# are missing when run as root, and otherwise stops with the exact line that installs them.
+# are missing when run as root, and otherwise stops with the exact lines that install them: the
+# package lists come first (a fresh system has none until apt-get update), by sudo or, on a
+# minimal system that has no sudo, as root by su.
 require_packages() {
     missing=""
     for package in "$@"; do
@@ -16,7 +18,9 @@ require_packages() {
         }
     else
         echo "Kalendici needs packages that are not installed. Install them with:" >&2
-        echo "  sudo apt-get install -y$missing" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y$missing" >&2
+        echo "or, where there is no sudo, as root (su asks for root's password):" >&2
+        echo "  su -c 'apt-get update && apt-get install -y$missing'" >&2
         exit 1
     fi
 }

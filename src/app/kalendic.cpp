@@ -1,17 +1,18 @@
 #include "app/kalendic.h"
 
+#include <new>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
 #include "app/parameter.h"
+#include "birthdays/birthday_table.h"
 #include "entry/entry_mode.h"
 #include "help/help.h"
 #include "platform/base/messages.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/process_start.h"
 #include "platform/console/input_closed.h"
-#include "platform/console/video_kit.h"
+#include "platform/console/vestiges.h"
 #include "platform/pixel/png_snapshots.h"
-#include "platform/terminal/plain_output.h"
 #include "reminder/reminder_screen.h"
 
 namespace kalendici::app {
@@ -23,12 +24,12 @@ constexpr std::string_view kNoVga = " \xFE 'Kalendici' zahtijevaju VGA graficku 
 
 // Both checks run, memory first; a failed check is reported by its console line.
 bool machine_passes_checks(platform::Console& console) {
-    int ERR = 0;
-    if (platform::MEMSIZE(console, false) < 600) {
+    int ERR = 0;  // ERR (errors): the checks that failed
+    if (platform::vestiges::MEMSIZE(console, false) < 600) {
         console.new_line(kTooLittleMemory);
         ++ERR;
     }
-    if (!platform::ISVGA(console)) {
+    if (!platform::vestiges::ISVGA(console)) {
         console.new_line(kNoVga);
         ++ERR;
     }
@@ -44,12 +45,13 @@ bool machine_passes_checks(platform::Console& console) {
 
 int KALENDIC(platform::Console& console, const std::vector<std::string>& arguments, bool on_terminal) {
     if (!machine_passes_checks(console)) return 0;
+    // UPITNIK (question mark): the program's parameter, its first argument.
     const std::string UPITNIK = arguments.empty() ? std::string() : arguments.front();
     const Choice choice = read_parameter(UPITNIK);
     // The first run makes the table, whatever the parameter.
     switch (choice.mode) {
         case Mode::entry:
-            ensure_table();
+            birthdays::ensure_table();
             if (!on_terminal) {
                 platform::write_error_message(platform::message(platform::Message::entry_needs_terminal));
                 return 2;
@@ -59,21 +61,22 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
         case Mode::help:
             // The help needs no table: one that cannot be made does not keep it back.
             try {
-                ensure_table();
+                birthdays::ensure_table();
             } catch (const std::exception&) {
             }
             help::HELP(console);
             break;
         case Mode::reminder:
-            ensure_table();
+            birthdays::ensure_table();
             reminder::show_reminder(console, choice.BRDANA);
             break;
     }
     return 0;
 }
 
-int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys) {
-    platform::prepare_process();
+int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys, Interrupt interrupt) {
+    platform::prepare_process(interrupt == Interrupt::ignored ? platform::InterruptSignal::ignored
+                                                              : platform::InterruptSignal::ends_the_process);
     int status = 0;
     try {
         // The console is gone, and the screen given back, before a handler below runs.
@@ -83,6 +86,9 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
         status = KALENDIC(*console, command_line.program_arguments, takes_keys);
     } catch (const platform::InputClosed&) {
         // The terminal went away, or the window was closed: nobody is left to show anything to.
+    } catch (const std::bad_alloc&) {
+        platform::write_error_message(platform::message(platform::Message::out_of_memory));
+        status = 1;
     } catch (const std::exception& error) {
         platform::write_error_message(error.what());
         status = 1;

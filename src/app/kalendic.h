@@ -20,9 +20,14 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
 // Opens the console a run shows its screens on; may throw when it cannot be opened.
 using ConsoleOpener = std::unique_ptr<platform::Console> (*)(const RuntimeOptions& options);
 
+// What SIGINT does to a run. In a terminal Ctrl+C is a key like others and the signal is
+// ignored for the whole run (from outside too, and before the terminal is in raw mode); in the
+// window Ctrl+C is the window's key, and the signal ends the run at once, as SIGTERM does.
+enum class Interrupt { ignored, ends_the_run };
+
 // The process: opens the console with `open`, runs KALENDIC on it (`takes_keys` as its
 // `on_terminal`), and reports an engine error, or a console that cannot be opened, on standard
 // error after the screen is given back (status 1).
-int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys);
+int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys, Interrupt interrupt);
 
 }  // namespace kalendici::app

@@ -1,8 +1,8 @@
 #include "app/window_program.h"
 
 #include "platform/base/messages.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/program_beside.h"
-#include "platform/terminal/plain_output.h"
 
 namespace kalendici::app {
 

@@ -3,7 +3,7 @@
 // with the name brought to its standard capitalisation.
 #include <string>
 
-#include "app/birthdays/dates.h"
+#include "birthdays/dates.h"
 #include "entry/dialog_parts.h"
 #include "entry/dialogs.h"
 #include "entry/field_editor.h"
@@ -65,9 +65,9 @@ void show_message(platform::Console& console, std::string_view message) {
 }
 
 // True when a stored name equals the typed one, both trimmed and upper-cased.
-bool name_in_table(app::BirthdayTable& table, std::string_view typed) {
+bool name_in_table(birthdays::BirthdayTable& table, std::string_view typed) {
     const std::string wanted = toolkit::CROUPPER(typed);
-    return table.locate_name([&](std::string_view name) { return toolkit::croupper_equals(name, wanted); });
+    return table.find_first([&](std::string_view name) { return toolkit::croupper_equals(name, wanted); });
 }
 
 }  // namespace
@@ -75,6 +75,7 @@ bool name_in_table(app::BirthdayTable& table, std::string_view typed) {
 void DOD(EntryState& state) {
     platform::Console& console = state.console;
     toolkit::set_cursor_visible(console, true);
+    // IME_ and DATUM_ (name, date): the texts of the two fields.
     std::string IME_(kNameWidth, ' ');
     std::string DATUM_(kEmptyDateText);
 
@@ -84,8 +85,10 @@ void DOD(EntryState& state) {
     set_colour(console, "N/G");
     draw_texts(console, kDecoration);
 
+    // GETLIST (the list of gets): the field editor over the two texts.
     FieldEditor GETLIST(console, {{"IME_", IME_}, {"DATUM_", DATUM_}});
     while (true) {
+        // EKR (ekran, screen): the list region as it was before the fields were shown.
         const toolkit::ScreenImage EKR = toolkit::save_screen(console, kListTop, kListLeft, kListBottom, kListRight);
         console.screen().move_cursor(kNameRow, kFieldColumn);
         GETLIST.GET("Ime_");
@@ -117,8 +120,8 @@ void DOD(EntryState& state) {
         // put the date on or before today.
         const platform::LocalTime now = console.local_time();
         const std::int32_t birth_date =
-            app::CTOD(DATUM_, app::DateFormat::day_month_year,
-                      app::TwoDigitYears{platform::julian_day(now.year, now.month, now.day)});
+            birthdays::CTOD(DATUM_, birthdays::DateFormat::day_month_year,
+                            birthdays::TwoDigitYears{platform::julian_day(now.year, now.month, now.day)});
         if (birth_date == 0) {
             show_message(console, kInvalidDate);
             state.TB.GOTOP();
@@ -136,7 +139,7 @@ void DOD(EntryState& state) {
         state.TB.GOTOP();
         state.TB.REFRESHALL();
         IME_ = toolkit::HRTOKUPP(toolkit::CROLOWER(IME_));
-        state.table.add(IME_, birth_date);
+        state.table.add({IME_, birth_date});
         state.TB.REFRESHALL();
         return;
     }

@@ -27,7 +27,7 @@ struct Browse::State {
     };
 
     platform::Console& console;
-    platform::DbfTable& table;
+    birthdays::BirthdayOrder& order;
     const int top;
     const int left;
     const int width;
@@ -38,21 +38,21 @@ struct Browse::State {
     platform::ColourPair normal;
     platform::ColourPair highlighted;
 
-    // What is on the screen: the index position of the record on the first data row, and the
-    // current row. Rows past the last record are blank.
+    // What is on the screen: the place in the order of the person on the first data row, and
+    // the current row. Rows past the last person are blank.
     long first_shown = 0;
     int current = 0;
 
     // What is still to be drawn.
-    bool anchor_pending = false;  // REFRESHALL: re-anchor on the table's record first
+    bool anchor_pending = false;  // REFRESHALL: re-anchor on the order's current person first
     bool headings_pending = true;
     bool separator_pending = true;
     std::vector<bool> row_pending;
     bool highlight_shown = false;
 
-    State(platform::Console& console_, platform::DbfTable& table_, int top_, int left_, int bottom, int right)
+    State(platform::Console& console_, birthdays::BirthdayOrder& order_, int top_, int left_, int bottom, int right)
         : console(console_),
-          table(table_),
+          order(order_),
           top(top_),
           left(left_),
           width(right - left_ + 1),
@@ -61,15 +61,15 @@ struct Browse::State {
           highlighted(console_.screen().colour_list()[1]),
           row_pending(static_cast<std::size_t>(data_rows), true) {}
 
-    long records() const { return table.order_size(); }
+    long people() const { return order.size(); }
     long current_position() const { return first_shown + current; }
     int data_screen_row(int row) const { return top + 2 + row; }
 
-    // Leaves the table on the record at that place in index order (at end-of-file past the
-    // last one): two constant-time moves, whatever the size of the table.
+    // Makes the person at that place current (the end past the last one): two constant-time
+    // moves, whatever the size of the table.
     void go_to_position(long position) {
-        table.go_top();
-        table.skip(position);
+        order.go_first();
+        order.skip(position);
     }
 
     void mark_all() {
@@ -130,24 +130,24 @@ struct Browse::State {
         }
     }
 
-    // REFRESHALL's re-anchoring: the table's record becomes the current row's record; the
-    // current row moves up where fewer records precede it. At end-of-file the last record
-    // stands in for it.
+    // REFRESHALL's re-anchoring: the order's current person becomes the current row's; the
+    // current row moves up where fewer people precede them. At the end the last person stands
+    // in.
     void anchor() {
         anchor_pending = false;
-        const long count = records();
+        const long count = people();
         if (count == 0) {
             first_shown = 0;
             current = 0;
             return;
         }
-        const long position = std::min<long>(table.index_position(), count - 1);
+        const long position = std::min<long>(order.position(), count - 1);
         current = static_cast<int>(std::min<long>(current, position));
         first_shown = position - current;
     }
 
-    // Widths come from the headings and the values, which are of fixed width; the table may
-    // stand anywhere, even at end-of-file on its blank record.
+    // Widths come from the headings and the values, which are of fixed width; any person may
+    // be current, or nobody at the end.
     void lay_out() {
         int offset = 0;
         for (Column& column : columns) {
@@ -190,7 +190,7 @@ struct Browse::State {
     void draw_row(int row) {
         std::string line(static_cast<std::size_t>(width), ' ');
         const long position = first_shown + row;
-        if (position < records()) {
+        if (position < people()) {
             go_to_position(position);
             for (const Column& column : columns) place(line, column.offset, cell_text(column));
         }
@@ -201,7 +201,7 @@ struct Browse::State {
     // Only the current cell, the first column of the current row, is highlighted.
     void draw_highlight() {
         highlight_shown = true;
-        if (columns.empty() || current_position() >= records()) return;
+        if (columns.empty() || current_position() >= people()) return;
         const Column& column = columns.front();
         if (column.offset >= width) return;
         go_to_position(current_position());
@@ -222,8 +222,8 @@ struct Browse::State {
     }
 };
 
-Browse::Browse(platform::Console& console, platform::DbfTable& table, int top, int left, int bottom, int right)
-    : state_(std::make_unique<State>(console, table, top, left, bottom, right)) {}
+Browse::Browse(platform::Console& console, birthdays::BirthdayOrder& order, int top, int left, int bottom, int right)
+    : state_(std::make_unique<State>(console, order, top, left, bottom, right)) {}
 
 Browse::~Browse() = default;
 
@@ -237,10 +237,6 @@ void Browse::HEADSEP(std::uint8_t code) {
     state_->separator = code;
     state_->separator_pending = true;
 }
-
-// No key moves across columns and the columns fit the region, so they never scroll sideways:
-// holding the first columns in place changes nothing that is drawn.
-void Browse::FREEZE(int) {}
 
 void Browse::COLORSPEC(std::string_view colours) {
     State& s = *state_;
@@ -287,7 +283,7 @@ void Browse::UP() {
 void Browse::DOWN() {
     State& s = *state_;
     s.settle();
-    if (s.current_position() + 1 >= s.records()) return;
+    if (s.current_position() + 1 >= s.people()) return;
     if (s.current < s.data_rows - 1)
         s.move_highlight(s.current + 1);
     else
@@ -301,7 +297,7 @@ void Browse::PAGEUP() {
     State& s = *state_;
     s.settle();
     const long position = s.current_position();
-    if (position == 0 || s.records() == 0) return;
+    if (position == 0 || s.people() == 0) return;
     const long target = position - s.data_rows;
     if (target < 0) {
         s.show_page(0, 0);
@@ -317,7 +313,7 @@ void Browse::PAGEUP() {
 void Browse::PAGEDOWN() {
     State& s = *state_;
     s.settle();
-    const long count = s.records();
+    const long count = s.people();
     const long position = s.current_position();
     if (position + 1 >= count) return;
     const long last_full_page = std::max<long>(count - s.data_rows, 0);
@@ -330,7 +326,7 @@ void Browse::PAGEDOWN() {
 void Browse::GOTOP() {
     State& s = *state_;
     s.anchor_pending = false;
-    s.table.go_top();
+    s.order.go_first();
     s.first_shown = 0;
     s.current = 0;
     s.mark_all();
@@ -339,8 +335,8 @@ void Browse::GOTOP() {
 void Browse::GOBOTTOM() {
     State& s = *state_;
     s.anchor_pending = false;
-    s.table.go_bottom();
-    const long count = s.records();
+    s.order.go_last();
+    const long count = s.people();
     s.current = static_cast<int>(std::clamp<long>(count - 1, 0, s.data_rows - 1));
     s.first_shown = std::max<long>(count - 1 - s.current, 0);
     s.mark_all();

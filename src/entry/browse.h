@@ -1,4 +1,4 @@
-// The browse: a scrolling list over a table in its index order, drawn a row per step so that
+// The browse: a scrolling list over the people in birthday order, drawn a row per step so that
 // keys typed meanwhile are taken at once. Every operation costs work in proportion to the rows
 // it draws, never to the size of the table.
 #pragma once
@@ -9,28 +9,27 @@
 #include <string>
 #include <string_view>
 
+#include "birthdays/birthday_order.h"
 #include "platform/console/console.h"
-#include "platform/table/dbf_table.h"
 
 namespace kalendici::entry {
 
 class Browse {
 public:
-    // A browse over `table` for the region (rows top..bottom, columns left..right), no columns yet.
-    Browse(platform::Console& console, platform::DbfTable& table, int top, int left, int bottom, int right);
+    // A browse over `order` for the region (rows top..bottom, columns left..right), no columns yet.
+    Browse(platform::Console& console, birthdays::BirthdayOrder& order, int top, int left, int bottom, int right);
     ~Browse();
     Browse(const Browse&) = delete;
     Browse& operator=(const Browse&) = delete;
 
-    // The value function is evaluated with the table positioned on the row's record.
+    // The value function is evaluated with the row's person current.
     void ADDCOLUMN(std::string heading, std::function<std::string()> value);
     void HEADSEP(std::uint8_t code);
-    void FREEZE(int columns);
     void COLORSPEC(std::string_view colours);
 
     void REFRESHALL();
     // One bounded step of the pending drawing; true when the browse is stable. Whenever it
-    // returns, the table stands on the record of the current row.
+    // returns, the current row's person is the order's current person.
     bool STABILIZE();
     bool STABLE() const;
 

@@ -31,7 +31,8 @@ const DialogText kQuestionBelow[] = {
     {15, kCentred, join({"\xCD", toolkit::replicate('\xD3', 6), "\xCD\xCD", toolkit::replicate('\xD3', 6)})},
 };
 
-// DANE_MAT: the two buttons on row 14, their hot letter the third character of the label.
+// DANE_MAT (da/ne matrica, the yes/no array): the two buttons on row 14, their hot letter the
+// third character of the label.
 struct Button {
     int column;
     std::string_view label;
@@ -42,6 +43,7 @@ constexpr std::array<Button, 2> DANE_MAT = {{{32, "  DA  "}, {40, "  NE  "}}};
 constexpr int kYes = 1;
 constexpr int kNo = 2;
 
+// CRT_DANE (crtaj da/ne, draw yes/no).
 // The buttons in their normal form: the labels in the current colour, the hot letters apart.
 void CRT_DANE(platform::Console& console) {
     for (const Button& button : DANE_MAT) {
@@ -54,6 +56,7 @@ void CRT_DANE(platform::Console& console) {
                      button.label.substr(kHotLetter, 1), "R/RG");
 }
 
+// AKTDANE (aktivni da/ne, the active yes/no).
 // The selected button: the whole label, its outer blanks replaced by the selection marks.
 void AKTDANE(platform::Console& console, int DANE_ITM) {
     const Button& button = DANE_MAT[static_cast<std::size_t>(DANE_ITM - 1)];
@@ -64,14 +67,14 @@ void AKTDANE(platform::Console& console, int DANE_ITM) {
 
 void BRISANJE(EntryState& state) {
     platform::Console& console = state.console;
-    int DANE_ITM = kNo;
+    int DANE_ITM = kNo;  // DANE_ITM (da/ne item): the selected button
 
     toolkit::CNTWINBOX(console, 39, 7, "N/G");
     set_colour(console, "W+/R");
     toolkit::SAYCENTER(console, 8, kTitle);
     set_colour(console, "N/G");
     draw_texts(console, kQuestionAbove);
-    toolkit::SAYCENTER(console, kNameRow, toolkit::trim_blanks(state.table.name()));
+    toolkit::SAYCENTER(console, kNameRow, toolkit::trim_blanks(state.table.current().name));
     draw_texts(console, kQuestionBelow);
 
     set_colour(console, "N/RG");
@@ -79,7 +82,7 @@ void BRISANJE(EntryState& state) {
     AKTDANE(console, DANE_ITM);
 
     while (true) {
-        const int TIPKA = console.wait_key(0);
+        const int TIPKA = console.wait_key(0);  // TIPKA (key)
         if (TIPKA == key::kRight || TIPKA == key::kLeft) {
             DANE_ITM = DANE_ITM == kYes ? kNo : kYes;
             CRT_DANE(console);
@@ -88,7 +91,7 @@ void BRISANJE(EntryState& state) {
         }
         // The letters act whatever button is selected.
         if (TIPKA == 'D' || TIPKA == 'd' || (TIPKA == key::kEnter && DANE_ITM == kYes)) {
-            state.table.delete_current();
+            state.table.remove_current();
             state.TB.REFRESHALL();
             state.TB.GOTOP();
             break;

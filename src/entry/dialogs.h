@@ -1,5 +1,5 @@
 // The entry mode's three dialogs. Each draws over the list region, acts on the table's current
-// record (the highlighted one) and on the browse TB, and returns to the command loop, whose next
+// person (the highlighted one) and on the browse TB, and returns to the command loop, whose next
 // redraw of the list covers the dialog.
 #pragma once
 

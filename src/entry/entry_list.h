@@ -1,7 +1,7 @@
 // The list of the entry screen: where it stands and how its browse is set up.
 #pragma once
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_order.h"
 #include "entry/browse.h"
 
 namespace kalendici::entry {
@@ -12,8 +12,8 @@ inline constexpr int kListLeft = 17;
 inline constexpr int kListBottom = 18;
 inline constexpr int kListRight = 64;
 
-// Configures a browse made for the list region over `table`, in the order UNOS does it: the
+// Configures a browse made for the list region over `order`, in the order UNOS does it: the
 // columns "Ime" and "Datum", the heading separator, one frozen column, REFRESHALL, the colours.
-void set_up_list(Browse& TB, app::BirthdayTable& table);
+void set_up_list(Browse& TB, const birthdays::BirthdayOrder& order);
 
 }  // namespace kalendici::entry

@@ -2,7 +2,7 @@
 // and the list of every person in birthday order, then the command loop until the user leaves.
 #include "entry/entry_mode.h"
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "entry/browse.h"
 #include "entry/command_loop.h"
 #include "entry/entry_list.h"
@@ -27,14 +27,14 @@ void UNOS(platform::Console& console) {
     // The field editor has no status display to switch off: it writes nothing outside its fields.
     toolkit::enter_screen_mode(console);
 
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_and_order();
     platform::MILLISEC(console, kSettlePauseMs);
 
     draw_entry_window(console);
     CRTMENI(console);
     IZBAKT(console, kFirstItem);
 
-    Browse TB(console, table.table(), kListTop, kListLeft, kListBottom, kListRight);
+    Browse TB(console, table, kListTop, kListLeft, kListBottom, kListRight);  // TB (table browse)
     set_up_list(TB, table);
 
     EntryState state{console, table, TB, kFirstItem};

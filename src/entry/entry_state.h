@@ -1,7 +1,7 @@
 // What UNOS owns and its dialogs use: the table, the browse TB and the selected menu item ITEM.
 #pragma once
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "entry/browse.h"
 #include "platform/console/console.h"
 
@@ -9,7 +9,7 @@ namespace kalendici::entry {
 
 struct EntryState {
     platform::Console& console;
-    app::BirthdayTable& table;
+    birthdays::BirthdayTable& table;
     Browse& TB;    // TB (table browse)
     int ITEM = 1;  // the menu item: 1 find, 2 add, 3 delete, 4 leave
 };

@@ -69,15 +69,15 @@ void show_not_found(platform::Console& console, std::string_view DJ) {
 
 void POTRAGA(EntryState& state) {
     platform::Console& console = state.console;
-    platform::DbfTable& table = state.table.table();
-    std::string DJ(kSearchWidth, ' ');
-    const std::uint32_t ZAPIS = table.record_number();
+    std::string DJ(kSearchWidth, ' ');  // DJ: the text of the search field
+    // ZAPIS (record): the highlighted person's place, where an empty search returns.
+    const long ZAPIS = state.table.position();
 
     draw_window(console, "N/G");
     draw_texts(console, kFieldEdges);
 
     toolkit::set_cursor_visible(console, true);
-    FieldEditor GETLIST(console, {{"DJ", DJ}});
+    FieldEditor GETLIST(console, {{"DJ", DJ}});  // GETLIST (the list of gets)
     console.screen().move_cursor(kFieldRow, kFieldColumn);
     GETLIST.GET("dj");
     GETLIST.COLOR(kFieldColour);
@@ -85,7 +85,8 @@ void POTRAGA(EntryState& state) {
     GETLIST.CLEAR();
 
     if (console.last_key() == platform::key::kEscape || all_blank(DJ)) {
-        table.go_to(ZAPIS);
+        state.table.go_first();
+        state.table.skip(ZAPIS);
         state.TB.REFRESHALL();
         set_colour(console, "N/W");
         toolkit::set_cursor_visible(console, false);
@@ -96,7 +97,7 @@ void POTRAGA(EntryState& state) {
     state.TB.GOTOP();
     // The stored name is cut to the width of the search field before it is compared.
     const std::string wanted = toolkit::CROUPPER(DJ);
-    const bool found = state.table.locate_name(
+    const bool found = state.table.find_first(
         [&](std::string_view name) { return toolkit::croupper_begins_with(name.substr(0, kSearchWidth), wanted); });
     if (found) {
         state.TB.REFRESHALL();

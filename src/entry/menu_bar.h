@@ -11,7 +11,8 @@ namespace kalendici::entry {
 inline constexpr int kMenuRow = 21;
 inline constexpr int kMenuItems = 4;  // 1 find, 2 add, 3 delete, 4 leave
 
-// IZBR: the items' start columns and labels; the hot letter's place in each label.
+// IZBR (izbor, the choice): the items' start columns and labels; the hot letter's place in each
+// label.
 struct MenuTable {
     std::array<int, kMenuItems> columns;
     std::array<std::string_view, kMenuItems> labels;

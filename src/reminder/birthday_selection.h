@@ -1,10 +1,11 @@
-// Who has a birthday today and who has one on the days after today, with the ages they reach
-// and the texts of their rows, found in the birthday order.
+// The rows of the reminder's two lists, today's birthdays and those of the days after today,
+// with the ages reached and the counts the screen places them by: the birthdays layer's window
+// of days (birthdays/birthday_window.h) turned into texts.
 #pragma once
 
 #include <string_view>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "platform/console/console.h"
 
 namespace kalendici::reminder {
@@ -37,9 +38,9 @@ public:
     virtual void upcoming_list_ended(const SelectionCounts& counts) = 0;
 };
 
-// Walks the ordered table for `today`: today's birthdays, then those of the BRDANA - 1 days
-// after it (the fraction of BRDANA cut off).
-void select_birthdays(app::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
+// The rows for `today`: today's birthdays, then those of the BRDANA - 1 days after it (the
+// fraction of BRDANA cut off).
+void select_birthdays(const birthdays::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
                       SelectionListener& listener);
 
 }  // namespace kalendici::reminder

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "reminder/birthday_selection.h"
 #include "reminder/reminder_layout.h"
 #include "toolkit/colour.h"
@@ -118,7 +118,7 @@ private:
 void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
     // The date format "dd.mm.yy" and numbers without decimals are the selection's own.
     toolkit::enter_screen_mode(console);
-    app::BirthdayTable table = app::BirthdayTable::open();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open();
 
     // Date and time are read once; the screen does not follow the clock.
     const platform::LocalTime now = console.local_time();

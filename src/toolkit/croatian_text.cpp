@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/console/croatian_letters.h"
+#include "platform/base/croatian_letters.h"
 
 namespace kalendici::toolkit {
 

@@ -66,6 +66,4 @@ void SAYCENTER(platform::Console& console, double row, std::string_view text) {
 
 void BUZZER(platform::Console& console) { console.tone(60, 10); }
 
-void FUNKCIJE() {}
-
 }  // namespace kalendici::toolkit

@@ -21,7 +21,5 @@ void CNTWINBOX(platform::Console& console, double width, double height, std::str
 void SAYCENTER(platform::Console& console, double row, std::string_view text);
 // BUZZER (the buzzer): the error tone, 60 Hz for 10 clock ticks.
 void BUZZER(platform::Console& console);
-// FUNKCIJE (functions): the original design's library hook, which does nothing.
-void FUNKCIJE();
 
 }  // namespace kalendici::toolkit

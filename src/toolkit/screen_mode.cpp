@@ -1,5 +1,6 @@
 #include "toolkit/screen_mode.h"
 
+#include "platform/console/vestiges.h"
 #include "platform/console/video_kit.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
@@ -18,7 +19,7 @@ void enter_screen_mode(platform::Console& console) {
     clear_screen(console);
     set_cursor_visible(console, false);
     SETBLINK(console, false);
-    FUNKCIJE();
+    platform::vestiges::FUNKCIJE();
     AUXFONT(console);
     PALETA(console);
     keep_backgrounds_apart(console);

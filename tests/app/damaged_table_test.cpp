@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/program_end.h"
 #include "support/pty_session.h"
+#include "support/table_corpus.h"
 #include "support/table_files.h"
 
 namespace kalendici::app {
@@ -25,16 +26,10 @@ struct DamagedCase {
 };
 
 std::vector<DamagedCase> make_corpus(const fs::path& directory) {
-    const auto made = kalendici::testing::run_command(
-        kalendici::testing::system_python() + " " KALENDICI_SOURCE_DIR "/tests/platform/table/make_damaged_tables.py " +
-        directory.string());
-    EXPECT_EQ(made.status, 0) << made.output;
     std::vector<DamagedCase> cases;
-    std::ifstream manifest(directory / "cases.tsv");
-    for (std::string line; std::getline(manifest, line);) {
-        const auto tab = line.find('\t');
-        cases.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
+    for (const auto& line :
+         kalendici::testing::make_table_corpus("tests/platform/table/make_damaged_tables.py", directory, "cases.tsv"))
+        cases.push_back({line.at(0), line.at(1)});
     return cases;
 }
 
@@ -44,12 +39,10 @@ TEST(DamagedTables, AreRefusedAndLeftAsTheyWere) {
     ASSERT_FALSE(cases.empty());
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path place = fs::path("runs") / c.name;
-        fs::create_directories(place);
-        fs::copy_file(fs::path("corpus") / (c.name + ".dbf"), place / "Kalendic.dbf");
+        const fs::path place = kalendici::testing::place_corpus_table("corpus", c.name);
         const std::string before = read_bytes(place / "Kalendic.dbf");
         try {
-            BirthdayTable::open_and_order(place);
+            birthdays::BirthdayTable::open_and_order(place);
             ADD_FAILURE() << "opened";
         } catch (const platform::TableError& e) {
             const std::string message = e.what();
@@ -67,9 +60,7 @@ TEST(DamagedTables, EndEveryModeThatOpensTheTable) {
     const auto cases = make_corpus("corpus");
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path place = fs::absolute(fs::path("runs") / c.name);
-        fs::create_directories(place);
-        fs::copy_file(fs::path("corpus") / (c.name + ".dbf"), place / "Kalendic.dbf");
+        const fs::path place = fs::absolute(kalendici::testing::place_corpus_table("corpus", c.name));
         const std::string before = read_bytes(place / "Kalendic.dbf");
         // The message names the file, then the fault.
         const auto names_the_fault = [&](const std::string& output) {
@@ -84,10 +75,7 @@ TEST(DamagedTables, EndEveryModeThatOpensTheTable) {
         {
             const kalendici::testing::InDirectory inside(place);
             platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
-            const std::optional<platform::ProgramEnd> end = entry.wait_end();
-            ASSERT_TRUE(end);
-            EXPECT_FALSE(end->signalled);
-            EXPECT_EQ(end->value, 1);
+            EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
             EXPECT_TRUE(names_the_fault(entry.output())) << entry.output();
         }
 

@@ -31,7 +31,7 @@ TEST(StartUpChecks, FailedChecksPrintTheirMessagesSoundTheToneAndEnd) {
     for (const CheckCase& c : cases) {
         testing::InScratchDirectory directory;
         HeadlessConsole console;
-        console.set_adapter(c.vga, c.memory);
+        console.machine_answers() = {c.vga, c.memory};
         EXPECT_EQ(KALENDIC(console, {"/?"}, true), 0);
         EXPECT_EQ(console.plain_output(), c.expected);
         ASSERT_EQ(console.tones().size(), 1u);

@@ -8,6 +8,7 @@
 
 #include "entry/people_on_disk.h"
 #include "support/current_directory.h"
+#include "support/program_end.h"
 #include "support/pty_session.h"
 
 namespace kalendici::app {
@@ -27,10 +28,7 @@ TEST(ProgramKeys, F1EndsTheRemindersWait) {
     ASSERT_TRUE(session.wait_for_text("Kalendici V1.1"));
     session.type("\x1bOP");
     // Well before the twelve seconds the wait lasts without a key.
-    const std::optional<platform::ProgramEnd> end = session.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled);
-    EXPECT_EQ(end->value, 0);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(session.wait_end(), 0));
 }
 
 TEST(ProgramKeys, AnEscTypedDuringTheDateErrorToneKeepsTheNameAndTheDateField) {
@@ -49,9 +47,7 @@ TEST(ProgramKeys, AnEscTypedDuringTheDateErrorToneKeepsTheNameAndTheDateField) {
     session.type("010180");
     ASSERT_TRUE(session.wait_until([&] { return !shows(session, "Dodavanje"); }));
     session.type("\x1b");
-    const std::optional<platform::ProgramEnd> end = session.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->value, 0);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(session.wait_end(), 0));
     EXPECT_EQ(entry::people_on_disk(),
               (std::vector<entry::Person>{{"Ivan Primjeric", "1969-05-31"}, {"Marko", "1980-01-01"}}));
 }

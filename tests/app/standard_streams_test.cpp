@@ -1,6 +1,7 @@
 // The built program on unusual standard streams, as schedulers, service managers and shells
 // start it: output that cannot be written is a failure with a message, a closed stream never
-// lets the table take its place, and the help is shown with no usable table at all.
+// lets the table take its place and text meant for it is a failure too, and the help is shown
+// with no usable table at all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,16 +47,36 @@ TEST(StandardStreams, OutputThatCannotBeWrittenIsAFailureWithAMessage) {
     }
 }
 
-TEST(StandardStreams, AClosedStreamNeverBecomesTheTable) {
+TEST(StandardStreams, AClosedStreamNeverBecomesTheTableAndWhatGoesToItFails) {
     const kalendici::testing::InScratchDirectory directory;
     testing::write_birthday_table(kPeople);
     const std::string table_before = kalendici::testing::read_bytes("Kalendic.dbf");
-    for (const std::string redirections : {">&-", "<&- >&- 2>&-", "<&-", "2>&-"}) {
-        SCOPED_TRACE(redirections);
-        EXPECT_EQ(run_kalendic("", redirections).status, 0);
-        EXPECT_EQ(run_kalendic("'/?'", redirections).status, 0);
-        EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
-        EXPECT_EQ(entry::people_on_disk(), kPeopleOnDisk);
+    struct ClosedCase {
+        const char* redirections;
+        int status;             // of the reminder's text and of the help alike
+        bool message_expected;  // on standard error, where that is open
+    };
+    // clang-format off
+    const ClosedCase cases[] = {
+        {">&-", 1, true},
+        {"<&- >&- 2>&-", 1, false},
+        {">&- 2>&-", 1, false},
+        {"<&-", 0, false},
+        {"2>&-", 0, false},
+    };
+    // clang-format on
+    const std::string message = "kalendic: standardni izlaz ne može se zapisati: Bad file descriptor\n";
+    for (const ClosedCase& c : cases) {
+        for (const std::string arguments : {"", "'/?'"}) {
+            SCOPED_TRACE(std::string(c.redirections) + " " + arguments);
+            const CommandResult result = run_kalendic(arguments, c.redirections);
+            EXPECT_EQ(result.status, c.status);
+            if (c.status != 0) {
+                EXPECT_EQ(result.output, c.message_expected ? message : "");
+            }
+            EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
+            EXPECT_EQ(entry::people_on_disk(), kPeopleOnDisk);
+        }
     }
 }
 

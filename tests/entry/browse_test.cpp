@@ -1,5 +1,5 @@
-// The browse on its own: REFRESHALL re-anchoring on the table's record, and the drawing done a
-// row per STABILIZE step with the table left on the current row's record.
+// The browse on its own: REFRESHALL re-anchoring on the order's current person, and the drawing
+// done a row per STABILIZE step with the current row's person left current.
 #include "entry/browse.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "entry/entry_mode_fixture.h"
 #include "toolkit/colour.h"
 #include "toolkit/console_output.h"
@@ -20,8 +20,8 @@ protected:
     void open(int people) {
         write_people(people);
         toolkit::SETBLINK(console, false);
-        table.emplace(app::BirthdayTable::open_and_order());
-        TB.emplace(console, table->table(), kListTop, kListLeft, kListBottom, kListRight);
+        table.emplace(birthdays::BirthdayTable::open_and_order());
+        TB.emplace(console, *table, kListTop, kListLeft, kListBottom, kListRight);
         set_up_list(*TB, *table);
     }
 
@@ -31,14 +31,14 @@ protected:
         return steps;
     }
 
-    // The person the table stands on.
+    // The order's current person.
     int current_person() const {
         int index = -1;
-        std::sscanf(std::string(table->name()).c_str(), "Osoba %d", &index);
+        std::sscanf(table->current().name.c_str(), "Osoba %d", &index);
         return index;
     }
 
-    std::optional<app::BirthdayTable> table;
+    std::optional<birthdays::BirthdayTable> table;
     std::optional<Browse> TB;
 };
 
@@ -56,8 +56,8 @@ TEST_F(BrowseTest, RefreshAllAnchorsOnTheTablesRecord) {
         stabilize();
         for (int row = 0; row < c.row_before; ++row) TB->DOWN();
         stabilize();
-        table->table().go_top();
-        table->table().skip(c.person);
+        table->go_first();
+        table->skip(c.person);
         TB->REFRESHALL();
         stabilize();
         EXPECT_EQ(TB->current_row(), c.row_after);
@@ -106,8 +106,8 @@ TEST_F(BrowseTest, MovesLeaveTheTableOnTheNewCurrentRecordOnceStable) {
         stabilize();
         for (int row = 0; row < 5; ++row) TB->DOWN();
         stabilize();
-        table->table().go_top();
-        table->table().skip(20);
+        table->go_first();
+        table->skip(20);
         TB->REFRESHALL();
         stabilize();
         ASSERT_EQ(current_person(), 20);

@@ -136,7 +136,7 @@ TEST_F(DeleteDialog, DeletingTheOnlyPersonLeavesAnEmptyList) {
     BRISANJE(*state);
     EXPECT_EQ(people_on_disk(), std::vector<Person>{});
     stabilize();
-    EXPECT_TRUE(table->table().eof());
+    EXPECT_TRUE(table->at_end());
     EXPECT_EQ(codes(7, 17, 64), std::string(48, ' '));
 }
 
@@ -149,7 +149,7 @@ TEST_F(DeleteDialog, OnAnEmptyTableShowsNoNameAndDeletesNothing) {
     }});
     BRISANJE(*state);
     EXPECT_EQ(people_on_disk(), std::vector<Person>{});
-    EXPECT_TRUE(table->table().eof());
+    EXPECT_TRUE(table->at_end());
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
-#include "app/birthdays/dates.h"
+#include "birthdays/birthday_table.h"
 #include "entry/browse.h"
+#include "entry/entry_list.h"
 #include "entry/entry_mode_fixture.h"
 #include "entry/entry_state.h"
 #include "entry/people_on_disk.h"
@@ -55,14 +55,9 @@ protected:
         testing::write_birthday_table(records);
         toolkit::SETBLINK(console, false);
         console.set_local_time({2026, 4, 15, 3, 10, 0, 0});
-        table.emplace(app::BirthdayTable::open_and_order());
-        TB.emplace(console, table->table(), 5, 17, 18, 64);
-        TB->ADDCOLUMN("Ime", [this] { return std::string(table->name()); });
-        TB->ADDCOLUMN("Datum", [this] { return app::DTOC(table->birth_date(), app::DateFormat::day_month_year); });
-        TB->HEADSEP(0xC4);
-        TB->FREEZE(1);
-        TB->REFRESHALL();
-        TB->COLORSPEC("N/W,N/RG");
+        table.emplace(birthdays::BirthdayTable::open_and_order());
+        TB.emplace(console, *table, kListTop, kListLeft, kListBottom, kListRight);
+        set_up_list(*TB, *table);
         state.emplace(EntryState{console, *table, *TB, 1});
         stabilize();
     }
@@ -93,12 +88,11 @@ protected:
         return text;
     }
 
-    // The highlighted person once the list is drawn again: the table stands on that record.
+    // The highlighted person once the list is drawn again: the order's current person.
     Person current_person() {
         stabilize();
-        std::string name(table->name());
-        name.erase(name.find_last_not_of(' ') + 1);
-        return {name, iso(table->birth_date())};
+        const birthdays::Person current = table->current();
+        return {current.name, iso(current.birth_date)};
     }
 
     std::string codes(int row, int first, int last) const { return entry::codes(console.screen(), row, first, last); }
@@ -121,7 +115,7 @@ protected:
 
     testing::InScratchDirectory directory;
     platform::HeadlessConsole console;
-    std::optional<app::BirthdayTable> table;
+    std::optional<birthdays::BirthdayTable> table;
     std::optional<Browse> TB;
     std::optional<EntryState> state;
 };

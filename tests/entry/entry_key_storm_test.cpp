@@ -9,6 +9,7 @@
 
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
+#include "support/program_end.h"
 #include "support/pty_session.h"
 #include "support/table_files.h"
 
@@ -77,10 +78,7 @@ TEST(EntryKeyStorm, EveryKeyIsTakenInOrderAndTheProgramStaysAtHand) {
     EXPECT_TRUE(session.wait_until([&] { return highlighted_name(session) == name_of(kPeople); }));
 
     session.type("\x1b");
-    const std::optional<platform::ProgramEnd> end = session.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled);
-    EXPECT_EQ(end->value, 0);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(session.wait_end(), 0));
     EXPECT_FALSE(session.screen().alternate_screen());
     EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
 }

@@ -89,7 +89,7 @@ protected:
     // holds them: the entry mode leaves the table as it was unless a dialog changes it.
     void write_people(int count) {
         if (count == people_written_) return;
-        std::filesystem::remove(app::kTableFileName);
+        std::filesystem::remove(birthdays::kTableFileName);
         people_written_ = count;
         std::vector<testing::Person> people;
         for (int index = count - 1; index >= 0; --index)

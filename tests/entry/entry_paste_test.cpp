@@ -11,6 +11,7 @@
 #include "entry/people_on_disk.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
+#include "support/program_end.h"
 #include "support/pty_session.h"
 #include "support/table_files.h"
 
@@ -39,10 +40,15 @@ bool shows(const PtySession& session, const std::string& text) {
     return false;
 }
 
+// Reads what the program shows for a while: time to take everything it was sent.
+void let_time_pass(PtySession& session, std::chrono::milliseconds duration) {
+    const auto until = std::chrono::steady_clock::now() + duration;
+    session.wait_until([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
 // Gives the program time to take everything it was sent, then checks that it still shows `text`.
 bool still_shows(PtySession& session, const std::string& text) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    session.wait_until([&] { return std::chrono::steady_clock::now() >= until; });
+    let_time_pass(session, std::chrono::milliseconds(500));
     return shows(session, text);
 }
 
@@ -74,10 +80,7 @@ TEST_F(EntryPaste, FillsTheNameFieldOnlyAndTheTypedKeysGoOn) {
     EXPECT_EQ(after.back().name.substr(0, 10), "Ana Horvat");
 
     session.type("\x1b");
-    const std::optional<platform::ProgramEnd> end = session.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_FALSE(end->signalled);
-    EXPECT_EQ(end->value, 0);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(session.wait_end(), 0));
 }
 
 TEST_F(EntryPaste, AtTheMenuDoesNothing) {
@@ -94,10 +97,48 @@ TEST_F(EntryPaste, AtTheMenuDoesNothing) {
     EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
 
     session.type("\x1b");
-    const std::optional<platform::ProgramEnd> end = session.wait_end();
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->value, 0);
+    EXPECT_TRUE(kalendici::testing::ended_with_status(session.wait_end(), 0));
     EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
+}
+
+TEST_F(EntryPaste, APasteWithoutItsEndMarkerEndsAndTheKeysCountAgain) {
+    const std::string table_before = kalendici::testing::read_bytes("Kalendic.dbf");
+    // At the menu, and in the add dialog's name field: the paste stops short of its end marker
+    // (once inside the marker itself), and after a pause the typed Esc still leaves.
+    struct Cut {
+        const char* where;
+        std::string before;
+        std::string paste;
+    };
+    const Cut cuts[] = {
+        {"at the menu", "", "\x1b[200~Ana Horvat\r"},
+        {"in the add dialog", "d", "\x1b[200~Ana Horvat\x1b[20"},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        PtySession session(KALENDICI_PROGRAM, {"/U"});
+        ASSERT_TRUE(session.wait_for_text("Unos imena"));
+        session.type(cut.before);
+        if (!cut.before.empty()) {
+            ASSERT_TRUE(session.wait_for_text("Dodavanje"));
+        }
+        session.type(cut.paste);
+        // Twice the pause that ends a paste; the keys typed after it are keys again.
+        let_time_pass(session, std::chrono::milliseconds(1000));
+        EXPECT_TRUE(shows(session, "Unos imena"));
+        if (!cut.before.empty()) {
+            EXPECT_TRUE(shows(session, "Ana Horvat"));
+            session.type("\x1b");
+            ASSERT_TRUE(session.wait_until([&] { return !shows(session, "Dodavanje"); }))
+                << "Esc did not leave the add dialog";
+        }
+        session.type("\x1b");
+        const std::optional<platform::ProgramEnd> end = session.wait_end();
+        ASSERT_TRUE(end) << "Esc did not leave after the cut paste";
+        EXPECT_FALSE(end->signalled);
+        EXPECT_EQ(end->value, 0);
+        EXPECT_EQ(kalendici::testing::read_bytes("Kalendic.dbf"), table_before);
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "entry/entry_mode_fixture.h"
 #include "entry/menu_bar.h"
 #include "platform/table/dbf_table.h"
@@ -174,19 +174,19 @@ TEST_F(EntryScreenTest, PersonWithoutBirthDateShowsBlanksAndDots) {
 
 TEST_F(EntryScreenTest, LeavingClosesTheTableAndGivesTheScreenBack) {
     write_people(3);
-    const std::string before = testing::read_bytes(app::kTableFileName);
+    const std::string before = testing::read_bytes(birthdays::kTableFileName);
     bool locked_while_open = false;
     run({[&](platform::HeadlessConsole& c) {
         try {
-            platform::DbfTable::open(app::kTableFileName);
+            platform::DbfTable::open(birthdays::kTableFileName);
         } catch (const platform::TableError&) {
             locked_while_open = true;
         }
         c.type_keys({'i'});
     }});
     EXPECT_TRUE(locked_while_open);
-    EXPECT_NO_THROW(app::BirthdayTable::open_and_order());
-    EXPECT_EQ(testing::read_bytes(app::kTableFileName), before);
+    EXPECT_NO_THROW(birthdays::BirthdayTable::open_and_order());
+    EXPECT_EQ(testing::read_bytes(birthdays::kTableFileName), before);
 
     const ScreenModel& screen = console.screen();
     for (int row = 0; row < platform::kRows; ++row)
@@ -201,7 +201,7 @@ TEST_F(EntryScreenTest, LeavingClosesTheTableAndGivesTheScreenBack) {
 }
 
 TEST_F(EntryScreenTest, DamagedTableIsRefusedToTheCaller) {
-    testing::write_bytes(app::kTableFileName, "not a dBASE table at all");
+    testing::write_bytes(birthdays::kTableFileName, "not a dBASE table at all");
     EXPECT_THROW(UNOS(console), platform::TableError);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entry/entry_mode_fixture.h"
+#include "support/eventually.h"
 #include "support/table_files.h"
 #include "support/tmux_pane.h"
 
@@ -233,8 +234,11 @@ TEST_F(EntryTerminalTest, ArrowKeysMoveTheHighlight) {
         EXPECT_TRUE(moved);
     }
     pane.send("i");
-    ASSERT_TRUE(pane.await([&](const TerminalScreen&) { return std::filesystem::exists(pane.status_file()); }))
-        << "the program did not end";
+    // The pane, and tmux with it, is gone once the program has ended: only the file is left.
+    ASSERT_TRUE(testing::eventually([&] {
+        const std::string status = testing::read_bytes(pane.status_file());
+        return !status.empty() && status.back() == '\n';
+    })) << "the program did not end";
     EXPECT_EQ(testing::read_bytes(pane.status_file()), "0\n");
 }
 

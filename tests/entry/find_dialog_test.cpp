@@ -169,7 +169,7 @@ TEST_F(FindDialog, FindsNobodyInAnEmptyTable) {
     open_table({});
     run_potraga("a\r");
     EXPECT_TRUE(not_found_shown);
-    EXPECT_TRUE(table->table().eof());
+    EXPECT_TRUE(table->at_end());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/birthdays/birthday_table.h"
+#include "birthdays/birthday_table.h"
 #include "support/peer_programs.h"
 
 namespace kalendici::entry {
@@ -25,13 +25,14 @@ inline std::ostream& operator<<(std::ostream& out, const Person& person) {
     return out << '"' << person.name << "\" " << (person.date.empty() ? "(no date)" : person.date);
 }
 
-// The records of the file on disk as Debian's dBASE reader reads them, in record order.
+// The records of the file on disk as Debian's dBASE reader reads them, in record order; the
+// names come as UTF-8, whatever locale the test was started in.
 inline std::vector<Person> people_on_disk() {
     const testing::CommandResult result =
-        testing::run_command(testing::system_python() +
+        testing::run_command("env LC_ALL=C.UTF-8 " + testing::system_python() +
                              " -c 'import dbfread\n"
                              "for r in dbfread.DBF(\"" +
-                             std::string(app::kTableFileName) +
+                             std::string(birthdays::kTableFileName) +
                              "\", encoding=\"cp437\"):\n"
                              "    print(r[\"IME\"] + \"|\" + (r[\"DATUM\"].isoformat() if r[\"DATUM\"] else \"\"))'");
     EXPECT_EQ(result.status, 0) << result.output;

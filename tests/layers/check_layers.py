@@ -3,7 +3,7 @@
 
 Each folder of src/ is one layer; a file may include its own layer and the layers below it,
 never a layer above or beside it. The terminal, pixel and window backends and the modes are
-chosen by app/ alone."""
+chosen by app/ alone; the table engine is reached through the birthdays layer alone."""
 import pathlib
 import re
 import sys
@@ -16,12 +16,20 @@ BELOW = {
     "platform/pixel": {"platform/console", "platform/base"},
     "platform/window": {"platform/pixel", "platform/console", "platform/base"},
     "toolkit": {"platform/console", "platform/base"},
-    "app/birthdays": {"platform/table", "platform/base"},
+    "birthdays": {"platform/table", "platform/base"},
+    # The companion program: no screens, the table only through the birthdays layer; it names
+    # people and dates with the toolkit's Croatian text functions, as the screens do.
+    "companion": {"birthdays", "toolkit", "platform/base"},
 }
-MODE_BELOW = {"toolkit", "app/birthdays", "platform/table", "platform/console", "platform/base"}
+# Above the birthdays layer nothing sees the table engine: its records and stored bytes are the
+# birthdays layer's own.
+MODE_BELOW = {"toolkit", "birthdays", "platform/console", "platform/base"}
 for mode in ("reminder", "entry", "help"):
     BELOW[mode] = MODE_BELOW
-BELOW["app"] = set(BELOW) - {"app"}
+BELOW["app"] = set(BELOW) - {"app", "companion", "platform/table"}
+
+# Headers that only their own layer includes.
+PRIVATE = {"birthdays/stored_fields.h": "birthdays"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -49,6 +57,8 @@ def main() -> int:
             target = layer_of(included)
             if target != own and target not in BELOW[own]:
                 faults.append(f"{relative} ({own}) includes \"{included}\" ({target})")
+            elif PRIVATE.get(included, own) != own:
+                faults.append(f"{relative} ({own}) includes \"{included}\", which is the {target} layer's own")
     for fault in faults:
         print(fault)
     print(f"{len(faults)} includes against the layers" if faults else "every include follows the layers")

@@ -135,7 +135,7 @@ TEST_P(BirthdaySelection, ListsExactlyTheBirthdaysOfTheRules) {
     const SelectionCase& test = GetParam();
     testing::InScratchDirectory directory;
     testing::write_birthday_table(test.people);
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_and_order();
 
     RecordingListener listener;
     select_birthdays(table, test.today, test.BRDANA, listener);
@@ -163,7 +163,7 @@ TEST(BirthdaySelectionOnASmallScreen, CountsEveryUpcomingRowAndNamesOnlyTheShown
                                         {"Lea", born(1993, 3, 12)},
                                         {"Tin", born(1994, 3, 10)}};
     testing::write_birthday_table(people);
-    app::BirthdayTable table = app::BirthdayTable::open_and_order();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_and_order();
     RecordingListener everything;
     select_birthdays(table, on(2025, 3, 10), 7, everything);
     RecordingListener two_rows(2);

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "support/peer_programs.h"
 
 namespace kalendici::testing {
 
@@ -41,10 +44,18 @@ public:
         ::close(announced[0]);
         if (!number.empty()) display_ = ":" + number;
     }
+    // The server must still be running then: one that ended on its own failed the test.
     ~XvfbServer() {
         if (pid_ <= 0) return;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            ADD_FAILURE() << "Xvfb ended before the test did, with status " << status;
+            return;
+        }
         ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+        ::kill(pid_, SIGCONT);
+        ::waitpid(pid_, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "Xvfb ended with status " << status;
     }
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -52,9 +63,33 @@ public:
     // ":N", or empty when the server did not start.
     const std::string& display() const { return display_; }
 
+    // Runs an X client (xdotool, setxkbmap, import) on the display, in a UTF-8 locale: xdotool
+    // types text as the locale reads it, and the POSIX locale has no letters beyond ASCII.
+    CommandResult run(const std::string& command) const {
+        return run_command("env LC_ALL=C.UTF-8 DISPLAY=" + display_ + " " + command);
+    }
+
+    // The same as an assertion of the test: the client must end with status 0.
+    ::testing::AssertionResult runs(const std::string& command) const {
+        const CommandResult result = run(command);
+        if (result.status == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << command << " ended with status " << result.status << ": " << result.output;
+    }
+
+    // A stopped server takes every connection and answers none, as a hung one does.
+    void stop() const { ::kill(pid_, SIGSTOP); }
+    void resume() const { ::kill(pid_, SIGCONT); }
+
 private:
     pid_t pid_ = -1;
     std::string display_;
 };
+
+// One value of `xdotool getwindowgeometry --shell`'s output ("X=152\nY=184\n..."), -1 if absent.
+inline int geometry_value(const std::string& geometry, const std::string& name) {
+    const std::size_t at = geometry.find(name + "=");
+    return at == std::string::npos ? -1 : std::stoi(geometry.substr(at + name.size() + 1));
+}
 
 }  // namespace kalendici::testing

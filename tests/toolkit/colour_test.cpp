@@ -131,7 +131,7 @@ TEST(Paleta, SetsTheProgramShadesAndTheModeSetBringsTheStandardOnesBack) {
 
 TEST(Paleta, AnAdapterWithoutAProgrammablePaletteKeepsItsColours) {
     platform::HeadlessConsole console;
-    console.set_adapter(false, 640);
+    console.machine_answers().vga = false;
     PALETA(console);
     EXPECT_EQ(console.screen().palette(), platform::standard_palette());
 }

@@ -8,4 +8,10 @@ std::tm local_calendar_time(std::time_t moment) {
     return parts;
 }
 
+std::tm universal_calendar_time(std::time_t moment) {
+    std::tm parts{};
+    gmtime_r(&moment, &parts);
+    return parts;
+}
+
 }  // namespace kalendici::platform

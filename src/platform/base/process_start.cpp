@@ -6,10 +6,9 @@
 
 namespace kalendici::platform {
 
-void prepare_process() {
+void prepare_process(InterruptSignal interrupt) {
     open_closed_standard_descriptors();
-    // The keyboard's abort combination stays off for the whole run: Ctrl+C is a key like others.
-    std::signal(SIGINT, SIG_IGN);
+    if (interrupt == InterruptSignal::ignored) std::signal(SIGINT, SIG_IGN);
     // Under a file-size limit a write past it fails with EFBIG, and takes the same clean path as
     // a full disk, instead of the signal ending the program in the middle of a change.
     std::signal(SIGXFSZ, SIG_IGN);

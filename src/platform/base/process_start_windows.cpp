@@ -5,10 +5,10 @@
 
 namespace kalendici::platform {
 
-void prepare_process() {
+void prepare_process(InterruptSignal interrupt) {
     open_closed_standard_descriptors();
     // The C runtime turns the console's Ctrl+C into SIGINT; Windows has no file-size limit.
-    std::signal(SIGINT, SIG_IGN);
+    if (interrupt == InterruptSignal::ignored) std::signal(SIGINT, SIG_IGN);
 }
 
 }  // namespace kalendici::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/local_clock.h"
 #include "platform/console/input_closed.h"
 
 namespace kalendici::platform {
@@ -78,13 +79,10 @@ void Console::pause_ms(int milliseconds) {
 
 void Console::new_line(std::string_view text) { write_plain(kLineEnd, text); }
 
+LocalTime Console::local_time() { return current_local_time(); }
+
 void Console::add_wait_observer(std::function<void(const ScreenModel&)> observer) {
     wait_observers_.push_back(std::move(observer));
-}
-
-void Console::set_adapter(bool is_vga, int base_memory_kb) {
-    adapter_is_vga_ = is_vga;
-    base_memory_kb_ = base_memory_kb;
 }
 
 void Console::notify_wait_observers() {

@@ -16,6 +16,7 @@
 #include "platform/base/local_time.h"
 #include "platform/console/keys.h"
 #include "platform/console/screen_model.h"
+#include "platform/console/vestiges.h"
 
 namespace kalendici::platform {
 
@@ -55,7 +56,8 @@ public:
     // Plain-console output: a line end, then the text (code page 437 bytes).
     void new_line(std::string_view text = {});
 
-    virtual LocalTime local_time() = 0;
+    // The local date and time, from the system's clock.
+    virtual LocalTime local_time();
 
     // Shows the model now: called before anything blocks.
     void present() { show(screen_); }
@@ -63,11 +65,9 @@ public:
     // Observers run each time the program waits for a key, after the frame is shown.
     void add_wait_observer(std::function<void(const ScreenModel&)> observer);
 
-    // What the video kit's ISVGA and MEMSIZE(false) answer; true and 640 wherever the program
-    // runs, settable so that the start-up checks can be exercised.
-    bool adapter_is_vga() const { return adapter_is_vga_; }
-    int base_memory_kb() const { return base_memory_kb_; }
-    void set_adapter(bool is_vga, int base_memory_kb);
+    // What the original machine's start-up checks are answered (vestiges.h).
+    vestiges::MachineAnswers& machine_answers() { return machine_answers_; }
+    const vestiges::MachineAnswers& machine_answers() const { return machine_answers_; }
 
 protected:
     Console() = default;
@@ -97,8 +97,7 @@ private:
     std::deque<int> type_ahead_;
     int last_key_ = 0;
     bool input_closed_ = false;
-    bool adapter_is_vga_ = true;
-    int base_memory_kb_ = 640;
+    vestiges::MachineAnswers machine_answers_;
     std::vector<std::function<void(const ScreenModel&)>> wait_observers_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/console/cp437.h"
-#include "platform/console/croatian_letters.h"
+#include "platform/base/cp437.h"
+#include "platform/base/croatian_letters.h"
 
 namespace kalendici::platform {
 

@@ -10,10 +10,6 @@ std::uint8_t component(int value) { return static_cast<std::uint8_t>(std::clamp(
 
 }  // namespace
 
-bool ISVGA(Console& console) { return console.adapter_is_vga(); }
-
-int MEMSIZE(Console& console, bool extended) { return extended ? 0 : console.base_memory_kb(); }
-
 void FONTRESET(Console& console) { console.screen().reset_font(); }
 
 int SWSETVMODE(Console& console, int mode) {
@@ -22,7 +18,7 @@ int SWSETVMODE(Console& console, int mode) {
 }
 
 bool VGAPALETTE(Console& console, int colour_number, int red, int green, int blue) {
-    if (!console.adapter_is_vga() || colour_number < 0 || colour_number > 15) return false;
+    if (!vestiges::ISVGA(console) || colour_number < 0 || colour_number > 15) return false;
     console.screen().set_palette_entry(colour_number, {component(red), component(green), component(blue)});
     return true;
 }

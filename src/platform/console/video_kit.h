@@ -1,16 +1,11 @@
-// The video kit's calls, as our own small layer acting on the screen model. ISVGA and MEMSIZE
-// answer what the console was set to (VGA and 640 KB wherever the program runs).
+// The video kit's calls, as our own small layer acting on the screen model. Its answers to the
+// start-up checks, ISVGA and MEMSIZE, are vestiges (vestiges.h).
 #pragma once
 
 #include "platform/console/console.h"
 
 namespace kalendici::platform {
 
-// ISVGA (is VGA): whether the display adapter is a VGA.
-bool ISVGA(Console& console);
-// MEMSIZE (memory size).
-// Base memory in kilobytes; `extended` would ask for extended memory, which is never asked.
-int MEMSIZE(Console& console, bool extended);
 // FONTRESET (font reset).
 // The standard font back; the current mode set again without clearing the screen, which also
 // brings the standard palette back.
@@ -19,7 +14,8 @@ void FONTRESET(Console& console);
 // Text mode 3: screen cleared, standard font and palette, blinking on. Answers the previous
 // mode, which is always 3.
 int SWSETVMODE(Console& console, int mode);
-// VGAPALETTE (VGA palette register): colour number n shows as (r, g, b), components 0..63.
+// VGAPALETTE (VGA palette register): colour number n shows as (r, g, b), components 0..63;
+// false, and nothing changes, where the adapter is no VGA.
 bool VGAPALETTE(Console& console, int colour_number, int red, int green, int blue);
 // MILLISEC (milliseconds): a pause of that many milliseconds.
 void MILLISEC(Console& console, int milliseconds);

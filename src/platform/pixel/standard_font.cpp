@@ -7,7 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/console/cp437.h"
 #include "platform/pixel/font_files.h"
 #include "platform/pixel/font_formats.h"
 
@@ -43,15 +42,6 @@ std::vector<std::uint8_t> read_font_bytes(const std::filesystem::path& file) {
     return bytes;
 }
 
-StandardFont::GlyphsByCode glyphs_by_code(const UnicodeGlyphs& glyphs) {
-    StandardFont::GlyphsByCode by_code{};
-    for (int code = 0; code < 256; ++code) {
-        const auto found = glyphs.find(cp437_to_unicode(static_cast<std::uint8_t>(code)));
-        if (found != glyphs.end()) by_code[static_cast<std::size_t>(code)] = found->second;
-    }
-    return by_code;
-}
-
 }  // namespace
 
 StandardFont::StandardFont(const GlyphsByCode& glyphs) {
@@ -66,11 +56,10 @@ int StandardFont::glyph_count() const { return static_cast<int>(std::count(prese
 
 StandardFont read_standard_font(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = read_font_bytes(file);
-    try {
-        return StandardFont(glyphs_by_code(looks_like_psf(bytes) ? parse_psf(bytes) : parse_unifont_hex(bytes)));
-    } catch (const FontError& error) {
-        throw FontError(file.string() + ": " + error.what());
-    }
+    std::string fault;
+    const std::optional<StandardFont::GlyphsByCode> glyphs = code_page_glyphs(bytes, fault);
+    if (!glyphs) throw FontError(file.string() + ": " + fault);
+    return StandardFont(*glyphs);
 }
 
 std::optional<StandardFont> find_standard_font(std::span<const std::filesystem::path> candidates) {

@@ -86,6 +86,7 @@ void KeyDecoder::flush(std::deque<int>& keys) {
     else if (state_ != State::ground)
         emit(key::kUnlisted, keys);
     discard();
+    pasting_ = false;
 }
 
 void KeyDecoder::discard() {

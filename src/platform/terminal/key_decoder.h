@@ -18,8 +18,12 @@ public:
     // True while the bytes so far end inside a sequence or a character: the reader should wait
     // a little for the rest before calling flush().
     bool waiting() const { return state_ != State::ground; }
+    // True inside a bracketed paste, until its end marker: the reader should end it with
+    // flush() when no more bytes come for a while, as its end marker may never come.
+    bool pasting() const { return pasting_; }
     // Nothing more came in time: a lone Esc is the Esc key, any other unfinished sequence or
-    // character is a key without a code of its own.
+    // character is a key without a code of its own (inside a paste, swallowed with it), and a
+    // paste ends: the keys after it count again.
     void flush(std::deque<int>& keys);
     // Forgets what is held, a pending Esc or a sequence cut short, as clearing the type-ahead
     // buffer forgets the keys in it.

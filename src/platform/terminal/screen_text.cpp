@@ -1,6 +1,6 @@
 #include "platform/terminal/screen_text.h"
 
-#include "platform/console/cp437.h"
+#include "platform/base/cp437.h"
 #include "platform/terminal/terminal_glyphs.h"
 
 namespace kalendici::platform {

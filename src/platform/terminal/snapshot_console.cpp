@@ -1,8 +1,7 @@
 #include "platform/terminal/snapshot_console.h"
 
-#include "platform/base/local_clock.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/write_all.h"
-#include "platform/terminal/plain_output.h"
 #include "platform/terminal/screen_text.h"
 
 namespace kalendici::platform {
@@ -11,8 +10,6 @@ SnapshotConsole::SnapshotConsole(int output_fd)
     : output_fd_(output_fd), plain_charset_(plain_charset()), start_(Clock::now()), clock_(start_) {
     add_wait_observer([fd = output_fd_](const ScreenModel& screen) { write_output(fd, screen_text(screen)); });
 }
-
-LocalTime SnapshotConsole::local_time() { return current_local_time(); }
 
 void SnapshotConsole::sleep_until(Clock::time_point when) {
     if (when > clock_) clock_ = when;

@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
+#include "platform/base/plain_text.h"
 #include "platform/console/console.h"
-#include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
 
@@ -14,7 +14,6 @@ class SnapshotConsole : public Console {
 public:
     explicit SnapshotConsole(int output_fd = STDOUT_FILENO);
 
-    LocalTime local_time() override;
     // How far the clock has jumped since the console was made.
     Clock::duration elapsed() const { return clock_ - start_; }
 

@@ -1,8 +1,7 @@
 #include "platform/terminal/terminal_console.h"
 
-#include "platform/base/local_clock.h"
+#include "platform/base/plain_text.h"
 #include "platform/base/write_all.h"
-#include "platform/terminal/plain_output.h"
 
 namespace kalendici::platform {
 
@@ -16,8 +15,6 @@ TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
     : session_(kTerminalInput, kTerminalOutput), renderer_(depth, repertoire), plain_charset_(plain_charset()) {}
 
 TerminalConsole::~TerminalConsole() { session_.leave(); }
-
-LocalTime TerminalConsole::local_time() { return current_local_time(); }
 
 void TerminalConsole::show(const ScreenModel& screen) {
     if (!session_.entered()) {
@@ -41,6 +38,12 @@ void TerminalConsole::draw(const ScreenModel& screen) {
     [[maybe_unused]] const int error = write_all(kTerminalOutput, frame);
 }
 
+void TerminalConsole::redraw_if_requested() {
+    if (!session_.take_redraw_request() || !session_.entered()) return;
+    renderer_.invalidate();
+    draw(screen());
+}
+
 bool TerminalConsole::ready_for_input(std::optional<Clock::time_point> until) {
     if (session_.entered()) return true;
     // Keys are read in raw mode only; before the first frame they wait in the terminal.
@@ -50,15 +53,17 @@ bool TerminalConsole::ready_for_input(std::optional<Clock::time_point> until) {
     return true;
 }
 
-std::optional<Console::Clock::time_point> TerminalConsole::input_wake(std::optional<Clock::time_point> until) const {
-    if (decoder_.waiting() && (!until || escape_deadline_ < *until)) return escape_deadline_;
-    return until;
+std::optional<Console::Clock::time_point> TerminalConsole::decoder_deadline() const {
+    // A paste outlasts a sequence: inside it, even a sequence cut short waits as long.
+    if (decoder_.pasting()) return last_input_ + kPasteTimeout;
+    if (decoder_.waiting()) return last_input_ + kEscapeTimeout;
+    return std::nullopt;
 }
 
-void TerminalConsole::redraw_if_requested() {
-    if (!session_.take_redraw_request() || !session_.entered()) return;
-    renderer_.invalidate();
-    draw(screen());
+std::optional<Console::Clock::time_point> TerminalConsole::input_wake(std::optional<Clock::time_point> until) const {
+    const std::optional<Clock::time_point> give_up = decoder_deadline();
+    if (give_up && (!until || *give_up < *until)) return give_up;
+    return until;
 }
 
 void TerminalConsole::sound(double, std::chrono::microseconds) {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/base/plain_text.h"
 #include "platform/console/console.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/plain_output.h"
 #include "platform/terminal/terminal_renderer.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -16,6 +16,12 @@ namespace kalendici::platform {
 
 // How long the bytes after an Esc may take to tell a sequence from a lone Esc.
 inline constexpr std::chrono::milliseconds kEscapeTimeout{25};
+// How long a bracketed paste may pause before it counts as ended without its end marker. A
+// terminal writes a paste whole, and a link that splits it (ssh, a serial line) keeps its
+// pieces far closer than this; a person who finds the keys dead after a paste cut short (a
+// terminal or multiplexer that lost the marker, a file with a stray start marker shown with
+// cat) takes longer than this to try again, and then the keys count.
+inline constexpr std::chrono::milliseconds kPasteTimeout{500};
 // The terminal is standard input and output.
 inline constexpr int kTerminalInput = 0;
 inline constexpr int kTerminalOutput = 1;
@@ -25,8 +31,6 @@ public:
     // Standard input and output are the terminal; `depth` is a resolved depth.
     TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire);
     ~TerminalConsole() override;
-
-    LocalTime local_time() override;
 
 protected:
     void show(const ScreenModel& screen) override;
@@ -46,14 +50,17 @@ private:
     // of its own for POSIX and for Windows. Before a read: the screen is taken at the first
     // one, unless the wait `until` is over already (false).
     bool ready_for_input(std::optional<Clock::time_point> until);
-    // When a wait for keys ends: at `until`, or sooner when an unfinished sequence gives up.
+    // When the decoder gives up waiting for the rest of an unfinished sequence or paste;
+    // nothing when it waits for nothing.
+    std::optional<Clock::time_point> decoder_deadline() const;
+    // When a wait for keys ends: at `until`, or sooner when the decoder gives up.
     std::optional<Clock::time_point> input_wake(std::optional<Clock::time_point> until) const;
 
     TerminalSession session_;
     TerminalRenderer renderer_;
     KeyDecoder decoder_;
-    // When the unfinished sequence in the decoder gives up waiting for its rest.
-    Clock::time_point escape_deadline_{};
+    // When the last bytes came from the terminal.
+    Clock::time_point last_input_{};
     PlainCharset plain_charset_;
 };
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/console/cp437.h"
+#include "platform/base/cp437.h"
 #include "platform/console/custom_glyphs.h"
 
 namespace kalendici::platform {

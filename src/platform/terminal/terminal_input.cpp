@@ -28,9 +28,9 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         const pollfd& input = watched[0];
         if (input.revents == 0) {
             if (watched[1].revents != 0) continue;
-            // Only once no more bytes are there is an unfinished sequence given up: a program
-            // slowed down past the time-out still reads the rest that already came.
-            if (decoder_.waiting() && now() >= escape_deadline_) {
+            // Only once no more bytes are there is an unfinished sequence or paste given up: a
+            // program slowed down past the time-out still reads the rest that already came.
+            if (const std::optional<Clock::time_point> give_up = decoder_deadline(); give_up && now() >= *give_up) {
                 decoder_.flush(keys);
                 continue;
             }
@@ -42,7 +42,7 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
             const ssize_t count = ::read(kTerminalInput, buffer.data(), buffer.size());
             if (count > 0) {
                 decoder_.feed({buffer.data(), static_cast<std::size_t>(count)}, keys);
-                if (decoder_.waiting()) escape_deadline_ = now() + kEscapeTimeout;
+                last_input_ = now();
                 continue;
             }
             if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;

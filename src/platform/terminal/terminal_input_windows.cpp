@@ -51,8 +51,8 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         const DWORD ready = WaitForSingleObject(input, static_cast<DWORD>(bounded_wait(wake)));
         if (ready == WAIT_FAILED) return false;
         if (ready == WAIT_TIMEOUT) {
-            // Only once no more bytes are there is an unfinished sequence given up.
-            if (decoder_.waiting() && now() >= escape_deadline_) {
+            // Only once no more bytes are there is an unfinished sequence or paste given up.
+            if (const std::optional<Clock::time_point> give_up = decoder_deadline(); give_up && now() >= *give_up) {
                 decoder_.flush(keys);
                 continue;
             }
@@ -66,7 +66,7 @@ bool TerminalConsole::read_input(std::optional<Clock::time_point> until, std::de
         const std::string bytes = typed_text(records.data(), count);
         if (bytes.empty()) continue;
         decoder_.feed(bytes, keys);
-        if (decoder_.waiting()) escape_deadline_ = now() + kEscapeTimeout;
+        last_input_ = now();
     }
 }
 

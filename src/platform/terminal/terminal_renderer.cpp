@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/base/cp437.h"
 #include "platform/base/messages.h"
 #include "platform/base/utf8.h"
-#include "platform/console/cp437.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_glyphs.h"
 

@@ -6,12 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/base/local_clock.h"
 #include "platform/base/messages.h"
-#include "platform/base/write_all.h"
-#include "platform/console/cp437.h"
+#include "platform/base/plain_text.h"
 #include "platform/console/wait_timeout.h"
 #include "platform/pixel/pixel_renderer.h"
+#include "platform/window/display_deadline.h"
 #include "platform/window/window_error.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_scale.h"
@@ -26,6 +25,22 @@ constexpr std::chrono::milliseconds kPauseSlice{10};
 
 [[noreturn]] void fail(Message what) { throw WindowError(message(what, {SDL_GetError()})); }
 
+std::string silent_display(const std::string& video_drivers) {
+    return message(Message::window_display_silent, {video_drivers, std::to_string(kDisplayPatience.count())});
+}
+
+// The area all displays cover together, as the desktop lays them out (with their usable areas,
+// which the window's first size comes from: they lie within, unless a hint says otherwise).
+SDL_Rect displays_area() {
+    SDL_Rect area{0, 0, 0, 0};
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(index, &bounds) == 0) SDL_UnionRect(&area, &bounds, &area);
+        if (SDL_GetDisplayUsableBounds(index, &bounds) == 0) SDL_UnionRect(&area, &bounds, &area);
+    }
+    return area;
+}
+
 bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& event) {
     const int timeout = wait_timeout_ms(until);
     if (timeout < 0) return SDL_WaitEvent(&event) != 0;
@@ -35,14 +50,27 @@ bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& even
 
 }  // namespace
 
-WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
+WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorReport& report) {
     if (video_drivers.empty()) throw WindowError(message(Message::window_without_display));
     // The user's own SDL_VIDEODRIVER must not bring back a driver that shows nothing.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, video_drivers.c_str(), SDL_HINT_OVERRIDE);
     // A reminder open on the desktop must not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Where the software renderer is chosen, it draws into the window's own framebuffer (shared
+    // memory on X11), not through an OpenGL texture: taking down that texture on a window that
+    // another client destroyed, Mesa's software OpenGL fills a buffer of gigabytes first.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM end the program at once, wherever it waits, the table as it is: SDL's
+    // handlers would only queue a quit, which a program waiting on a silent display never reads.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (video_drivers.find("x11") != std::string::npos) take_x11_errors();
+    int failed = 0;
+    {
+        const DisplayDeadline deadline(kDisplayPatience, silent_display(video_drivers), report);
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (failed != 0) {
         const std::string error = SDL_GetError();
         SDL_Quit();
         throw WindowError(message(Message::window_display_failed, {video_drivers, error}));
@@ -51,16 +79,20 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers) {
 
 WindowConsole::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
-WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers)
-    : font_(std::move(font)), video_(video_drivers) {}
+WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers,
+                             ErrorReport report)
+    : font_(std::move(font)),
+      report_(std::move(report)),
+      video_drivers_(video_drivers),
+      video_(video_drivers, report_),
+      plain_charset_(plain_charset()) {}
 
 WindowConsole::~WindowConsole() = default;
 
-LocalTime WindowConsole::local_time() { return current_local_time(); }
-
 std::uint32_t WindowConsole::window_id() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
-void WindowConsole::open_window() {
+void WindowConsole::open_window(const ScreenModel& first) {
+    const DisplayDeadline deadline(kDisplayPatience, silent_display(video_drivers_), report_);
     SDL_Rect usable{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = window_scale(usable.w, usable.h);
@@ -77,8 +109,14 @@ void WindowConsole::open_window() {
                                      kImageHeight));
     if (!texture_) fail(Message::window_not_drawn);
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    // A window manager keeps the window within the displays; without one, present_frame does.
+    const SDL_Rect area = displays_area();
+    const WindowSize largest = largest_window_size(area.w, area.h);
+    SDL_SetWindowMaximumSize(window_.get(), largest.width, largest.height);
+    x11_.watch(window_.get());
     // Typed characters come as text, in the keyboard layout the desktop has.
     SDL_StartTextInput();
+    draw(first);
 }
 
 void WindowConsole::show(const ScreenModel& screen) {
@@ -86,11 +124,10 @@ void WindowConsole::show(const ScreenModel& screen) {
     if (!window_) {
         // A run that never draws (the help, a failed start-up check) opens no window.
         if (screen.revision() == 0) return;
-        open_window();
-    } else if (screen.revision() == drawn_revision_) {
-        return;
+        open_window(screen);
+    } else if (screen.revision() != drawn_revision_) {
+        draw(screen);
     }
-    draw(screen);
 }
 
 void WindowConsole::draw(const ScreenModel& screen) {
@@ -102,15 +139,31 @@ void WindowConsole::draw(const ScreenModel& screen) {
 }
 
 void WindowConsole::present_frame() {
+    keep_within_displays();
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_.get());
 }
 
+void WindowConsole::keep_within_displays() {
+    // Whatever the server did to the window so far (another client resizing it) is known to
+    // SDL after this; the renderer asks the server for the size itself.
+    x11_.sync();
+    SDL_PumpEvents();
+    const SDL_Rect area = displays_area();
+    const WindowSize largest = largest_window_size(area.w, area.h);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    if (width > largest.width || height > largest.height)
+        SDL_SetWindowSize(window_.get(), std::min(width, largest.width), std::min(height, largest.height));
+}
+
 bool WindowConsole::handle(const SDL_Event& event, std::deque<int>& keys) {
     switch (event.type) {
         case SDL_QUIT: return false;
+        case SDL_SYSWMEVENT: return !x11_.is_window_destroyed(event);
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -134,8 +187,7 @@ bool WindowConsole::read_input(std::optional<Clock::time_point> until, std::dequ
     if (!window_) {
         // Keys are the window's; before the first frame there is no window to type into.
         if (until && *until <= now()) return true;
-        open_window();
-        draw(screen());
+        open_window(screen());
     }
     const std::size_t keys_before = keys.size();
     for (;;) {
@@ -145,7 +197,7 @@ bool WindowConsole::read_input(std::optional<Clock::time_point> until, std::dequ
             return true;
         }
         do {
-            if (!handle(event, keys)) {
+            if (!handle(event, keys) || x11_.errors_came()) {
                 closed_ = true;
                 return false;
             }
@@ -161,6 +213,9 @@ void WindowConsole::handle_window_events() {
     while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) closed_ = true;
     while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
         if (!handle(event, no_keys)) closed_ = true;
+    while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) > 0)
+        if (!handle(event, no_keys)) closed_ = true;
+    if (x11_.errors_came()) closed_ = true;
 }
 
 void WindowConsole::sleep_until(Clock::time_point when) {
@@ -178,8 +233,8 @@ void WindowConsole::sound(double frequency, std::chrono::microseconds duration) 
 }
 
 void WindowConsole::write_plain(std::string_view line_end, std::string_view text) {
-    // Plain lines (the help, a start-up refusal) go to standard output, as UTF-8.
-    write_output(STDOUT_FILENO, std::string(line_end) + cp437_to_utf8(text));
+    // Plain lines (the help, a start-up refusal) go to standard output, as on the terminal.
+    write_plain_text(STDOUT_FILENO, plain_charset_, line_end, text);
 }
 
 }  // namespace kalendici::platform

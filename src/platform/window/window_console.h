@@ -1,8 +1,9 @@
 // The console in a desktop window (SDL2): the pixel renderer's image of the screen model,
 // scaled by a whole number and centred with black around it, keys as the terminal gives them,
 // the tone as a square wave. The window opens at the first frame that shows something, so a
-// run that only prints (the help) opens none. Closing the window is input gone for good, as a
-// terminal that went away: nothing more is shown or waited for.
+// run that only prints (the help) opens none. Closing the window, or another client destroying
+// it, is input gone for good, as a terminal that went away: nothing more is shown or waited
+// for. The window is kept within the size of the displays, whoever resizes it.
 #pragma once
 
 #include <SDL.h>
@@ -11,9 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/plain_text.h"
 #include "platform/console/console.h"
+#include "platform/pixel/png_snapshots.h"
 #include "platform/pixel/standard_font.h"
 #include "platform/window/window_tone.h"
+#include "platform/window/x11_watch.h"
 
 namespace kalendici::platform {
 
@@ -25,11 +29,13 @@ std::string desktop_video_drivers();
 class WindowConsole : public Console {
 public:
     // Starts SDL's video on the first of `video_drivers` (comma-separated) that works; throws
-    // WindowError when none does or none is given.
-    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers);
+    // WindowError when none does or none is given. A display that does not answer, at the
+    // start or while the window opens, is reported to `report` and ends the process with
+    // status 1 (see DisplayDeadline). SIGINT and SIGTERM are left to the process: SDL does
+    // not turn them into a close that only a running event loop would see.
+    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers, ErrorReport report);
     ~WindowConsole() override;
 
-    LocalTime local_time() override;
     // The window's SDL id; 0 while no window is open.
     std::uint32_t window_id() const;
 
@@ -43,7 +49,7 @@ protected:
 
 private:
     struct SdlVideo {
-        explicit SdlVideo(const std::string& video_drivers);
+        SdlVideo(const std::string& video_drivers, const ErrorReport& report);
         ~SdlVideo();
         SdlVideo(const SdlVideo&) = delete;
         SdlVideo& operator=(const SdlVideo&) = delete;
@@ -54,20 +60,28 @@ private:
         void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     };
 
-    void open_window();
+    // Opens the window and shows `first` in it.
+    void open_window(const ScreenModel& first);
     void draw(const ScreenModel& screen);
     void present_frame();
+    // Puts the window back within the displays' size when another client made it larger: a
+    // frame that size is more than the connection to the display can carry.
+    void keep_within_displays();
     // Handles one event: keys are appended, the window repainted; false when it was closed.
     bool handle(const SDL_Event& event, std::deque<int>& keys);
     // Repaints and notes a close without taking any key out of SDL's queue.
     void handle_window_events();
 
     std::shared_ptr<const StandardFont> font_;
+    ErrorReport report_;
+    std::string video_drivers_;
     SdlVideo video_;
+    X11Watch x11_;
     std::unique_ptr<SDL_Window, Destroy> window_;
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
     WindowTone tone_;
+    PlainCharset plain_charset_;
     std::uint64_t drawn_revision_ = 0;
     bool closed_ = false;
     // The key press just read gave a key (Alt+x, Ctrl+1): the text it also types is not a key.

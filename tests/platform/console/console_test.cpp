@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/cp437.h"
+#include "platform/base/cp437.h"
 #include "platform/console/headless_console.h"
 #include "platform/console/input_closed.h"
+#include "platform/console/vestiges.h"
 #include "platform/console/video_kit.h"
 
 namespace kalendici::platform {
@@ -108,13 +109,13 @@ TEST(WaitObservers, RunAtEachRealWaitOnly) {
 
 TEST(VideoKit, AnswersAndActsOnTheModel) {
     HeadlessConsole console;
-    EXPECT_TRUE(ISVGA(console));
-    EXPECT_EQ(MEMSIZE(console, false), 640);
-    console.set_adapter(false, 512);
-    EXPECT_FALSE(ISVGA(console));
-    EXPECT_EQ(MEMSIZE(console, false), 512);
+    EXPECT_TRUE(vestiges::ISVGA(console));
+    EXPECT_EQ(vestiges::MEMSIZE(console, false), 640);
+    console.machine_answers() = {false, 512};
+    EXPECT_FALSE(vestiges::ISVGA(console));
+    EXPECT_EQ(vestiges::MEMSIZE(console, false), 512);
     EXPECT_FALSE(VGAPALETTE(console, 2, 45, 45, 45));
-    console.set_adapter(true, 640);
+    console.machine_answers() = {};
 
     ScreenModel& screen = console.screen();
     EXPECT_TRUE(VGAPALETTE(console, 2, 45, 45, 45));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "support/current_directory.h"
 #include "support/png_file.h"
@@ -44,6 +45,22 @@ TEST(PngWriter, ReplacesTheOldPictureAndLeavesNoTemporaryFile) {
 
     EXPECT_TRUE(read_png(scratch.path() / "screen.png").pixels == second.pixels);
     EXPECT_EQ(directory_entries(scratch.path()), std::vector<std::string>{"screen.png"});
+}
+
+// A snapshot file that is a link (to where the pictures are kept) stays a link.
+TEST(PngWriter, WritesWhereALinkPoints) {
+    const testing::InScratchDirectory scratch;
+    std::filesystem::create_directory(scratch.path() / "pictures");
+    std::error_code error;
+    std::filesystem::create_symlink("pictures/last.png", scratch.path() / "screen.png", error);
+    // Windows makes links only for a user with the privilege, and its C++ library none.
+    if (error) GTEST_SKIP() << "no symbolic link made here: " << error.message();
+    const RgbaImage image = varied_image(3, 2);
+
+    write_png(scratch.path() / "screen.png", image);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.path() / "screen.png"));
+    EXPECT_TRUE(read_png(scratch.path() / "pictures" / "last.png").pixels == image.pixels);
 }
 
 struct FailureCase {

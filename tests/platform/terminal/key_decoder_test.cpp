@@ -146,6 +146,28 @@ TEST(KeyDecoder, TheEscTimeOutSeparatesAnEscFromWhatFollows) {
     EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{key::kEscape, '[', 'A'}));
 }
 
+TEST(KeyDecoder, APasteWithoutItsEndMarkerEndsWhenNothingMoreCame) {
+    // A paste cut short, at a character, inside a sequence or right at its end marker's Esc:
+    // what came is pasted text, and once the reader gives up waiting the keys count again.
+    for (const std::string cut : {"\x1b[200~Ana", "\x1b[200~Ana\x1b[20", "\x1b[200~Ana\x1b", "\x1b[200~"}) {
+        SCOPED_TRACE(cut);
+        KeyDecoder decoder;
+        std::deque<int> keys;
+        decoder.feed(cut, keys);
+        EXPECT_TRUE(decoder.pasting());
+        decoder.flush(keys);
+        EXPECT_FALSE(decoder.pasting());
+        EXPECT_FALSE(decoder.waiting());
+        decoder.feed("\x03\x1b[A", keys);
+        decoder.feed("\x1b", keys);
+        decoder.flush(keys);
+        std::vector<int> expected;
+        if (cut.size() > 6) expected = {key::pasted('A'), key::pasted('n'), key::pasted('a')};
+        expected.insert(expected.end(), {3, key::kUp, key::kEscape});
+        EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), expected);
+    }
+}
+
 TEST(KeyDecoder, DiscardForgetsAPendingEscAndASequenceCutShort) {
     for (const std::string held : {"\x1b", "\x1b[1;", "\x1bO", "\xc4"}) {
         SCOPED_TRACE(held);

@@ -135,7 +135,11 @@ std::optional<UnicodeGlyphs> console_font(const std::string& name) {
     const kalendici::testing::InScratchDirectory directory;
     if (kalendici::testing::run_command("zcat '" + file.string() + "' > font.psf").status != 0) return std::nullopt;
     const std::string bytes = kalendici::testing::read_bytes("font.psf");
-    return parse_psf({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    std::string fault;
+    std::optional<UnicodeGlyphs> glyphs =
+        parse_psf({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, fault);
+    EXPECT_TRUE(glyphs) << file << ": " << fault;
+    return glyphs;
 }
 
 // On the console, every frame, block and marker the screens draw, in either font, is a

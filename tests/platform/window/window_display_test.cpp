@@ -34,7 +34,7 @@ TEST(WindowDisplayTest, WithoutAUsableDisplayTheWindowConsoleRefusesToStart) {
     for (const std::string drivers : {"x11", ""}) {
         SCOPED_TRACE(drivers);
         try {
-            WindowConsole console(testing::system_font(), drivers);
+            WindowConsole console(testing::system_font(), drivers, testing::report_nothing);
             ADD_FAILURE() << "the console started";
         } catch (const WindowError& error) {
             EXPECT_NE(std::string(error.what()).find("nema grafičkog zaslona"), std::string::npos) << error.what();

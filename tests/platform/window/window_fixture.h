@@ -20,9 +20,12 @@ inline std::shared_ptr<const platform::StandardFont> system_font() {
     return font;
 }
 
+// Where a console reports a display that does not answer: the displays of these tests do.
+inline void report_nothing(std::string_view) {}
+
 inline std::unique_ptr<platform::WindowConsole> dummy_window_console() {
     if (!system_font()) return nullptr;
-    return std::make_unique<platform::WindowConsole>(system_font(), "dummy");
+    return std::make_unique<platform::WindowConsole>(system_font(), "dummy", report_nothing);
 }
 
 // What the window shows now, as RGBA.

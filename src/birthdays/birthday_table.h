@@ -1,0 +1,104 @@
+// The birthday table: the file Kalendic.dbf in the current directory with the fields IME
+// (character, 36) and DATUM (date, 8), its first-run creation and its birthday order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "birthdays/birthday_order.h"
+#include "birthdays/person.h"
+#include "platform/table/dbf_table.h"
+
+namespace kalendici::birthdays {
+
+inline constexpr std::string_view kTableFileName = "Kalendic.dbf";
+
+// The file of the table in `directory`, its name matched without regard to case; the name
+// Kalendic.dbf there when no such file exists.
+std::filesystem::path table_file(const std::filesystem::path& directory = ".");
+
+// First run: when the table file is missing, creates it with its one seed record
+// ("Ivan Primjeric", 31 May 1969) in place at once. An existing file is not looked at, and
+// another run that creates it first is no fault.
+void ensure_table(const std::filesystem::path& directory = ".");
+
+// The birthday table open: its people in their order (BirthdayOrder), to be found, added and
+// removed. Every change is in the file when the call returns.
+class BirthdayTable : public BirthdayOrder {
+public:
+    // Opens the table exclusively, to change it, and builds its birthday order.
+    static BirthdayTable open_and_order(const std::filesystem::path& directory = ".");
+    // Opens the table without ordering it: its people in the order of the file, only to be
+    // read, under a shared lock, so that readers run side by side and the table may be
+    // read-only.
+    static BirthdayTable open(const std::filesystem::path& directory = ".");
+    // The same two for a table file named as it is, not looked for in a directory.
+    static BirthdayTable open_file_and_order(const std::filesystem::path& file);
+    static BirthdayTable open_file(const std::filesystem::path& file);
+    // The birthday table of a table file the caller opened itself (the table reader's fuzz
+    // target opens each file once): finds its two fields, refusing a table that lacks either.
+    static BirthdayTable bind(platform::DbfTable table);
+    // Builds the birthday order of a table that bind() took.
+    void order();
+
+    // Makes current the person that a walk in birthday order from the first person meets first
+    // among those whose name `matches`, and answers true; false, and the end, when nobody's
+    // does. `matches` is called with the names in the file one after the other, until the
+    // answer is certain, each followed by the blanks that fill it up to kNameWidth, so that a
+    // match need not trim it: it is inlined into the pass, which reads millions of names.
+    template <class Matches>
+    bool find_first(Matches&& matches);
+
+    // Adds the person in one write, the name cut to kNameWidth; they become the current person.
+    void add(const Person& person);
+    // Removes the current person by rewriting the table without them; nothing at the end. A
+    // removal that fails before the new file has its name leaves the file as it was.
+    void remove_current();
+    void close() { table_.close(); }
+
+private:
+    // The window's pass reads the stored dates of every record.
+    friend class BirthdayWindow;
+
+    BirthdayTable(platform::DbfTable table, int name_field, int date_field);
+
+    // The names of the records in the file, one after the other `stride` bytes apart.
+    struct Names {
+        const char* first = nullptr;
+        std::uint32_t count = 0;
+        std::size_t stride = 0;
+    };
+    Names names() const;
+    // Of the records offered, the one a walk in birthday order meets first: the live one with
+    // the smallest key, then the smallest number. Records are offered in ascending order.
+    class FirstInOrder {
+    public:
+        explicit FirstInOrder(const BirthdayTable& table);
+        void offer(std::uint32_t record);
+        // No record offered later can come before the one found: a key of 0 is the smallest.
+        bool settled() const { return found_ != 0 && found_key_ == 0; }
+        std::uint32_t found() const { return found_; }
+
+    private:
+        const char* records_;
+        std::size_t record_length_;
+        std::size_t date_offset_;
+        std::uint32_t found_ = 0;
+        int found_key_ = 0;
+    };
+};
+
+template <class Matches>
+bool BirthdayTable::find_first(Matches&& matches) {
+    const Names all = names();
+    FirstInOrder first(*this);
+    const char* name = all.first;
+    for (std::uint32_t record = 1; record <= all.count && !first.settled(); ++record, name += all.stride)
+        if (matches(std::string_view(name, kNameWidth))) first.offer(record);
+    table_.go_to(first.found());  // record 0 is the end
+    return first.found() != 0;
+}
+
+}  // namespace kalendici::birthdays

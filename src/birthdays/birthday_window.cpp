@@ -1,0 +1,167 @@
+#include "birthdays/birthday_window.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "birthdays/dates.h"
+#include "birthdays/ordering_key.h"
+#include "birthdays/stored_fields.h"
+
+namespace kalendici::birthdays {
+
+namespace {
+
+using platform::CivilDate;
+
+std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.year, date.month, date.day); }
+
+// The window's days by stored month and day: the low halves of the four digits "MMDD" make a
+// 16-bit number (any four bytes make one), and the entry there is the place of that day in the
+// window's list, or kOutside.
+// A window of a year or more holds all 366 days and months: a place takes more than a byte.
+constexpr std::uint16_t kOutside = 0xFFFF;
+using WindowPlaces = std::array<std::uint16_t, 1 << 16>;
+
+// The low halves of the four bytes "MMDD" (the first in the lowest byte) in one number: the
+// month's where the bytes had them, the day's moved into the gaps between them.
+std::uint32_t month_day_index(std::uint32_t four_bytes) {
+    const std::uint32_t halves = four_bytes & 0x0F0F0F0F;
+    return (halves | (halves >> 12)) & 0xFFFF;
+}
+
+std::uint32_t month_day_index(int month, int day) {
+    const std::uint32_t digits = static_cast<std::uint32_t>(month / 10) | static_cast<std::uint32_t>(month % 10) << 8 |
+                                 static_cast<std::uint32_t>(day / 10) << 16 |
+                                 static_cast<std::uint32_t>(day % 10) << 24;
+    return month_day_index(digits + 0x30303030);
+}
+
+// Whether the eight stored bytes are a valid date "YYYYMMDD" whose month and day the window
+// table already found to be a day of a leap year.
+bool valid_stored_date(const char* stored) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, stored, sizeof word);
+    if (!all_eight_digits(word)) return false;
+    const int year = (stored[0] - '0') * 1000 + (stored[1] - '0') * 100 + (stored[2] - '0') * 10 + (stored[3] - '0');
+    if (year == 0) return false;
+    return stored[4] != '0' || stored[5] != '2' || stored[6] != '2' || stored[7] != '9' || platform::is_leap_year(year);
+}
+
+}  // namespace
+
+BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& today, int whole_days)
+    : records_(table.table_.records().first),
+      record_length_(table.table_.records().record_length),
+      name_offset_(table.table_.field_offset(table.name_field_)),
+      date_offset_(table.table_.field_offset(table.date_field_)) {
+    // Every day and month of a leap year whose next birthday lies in the window.
+    constexpr int kLeapYear = 2000;
+    const std::int32_t today_number = julian(today);
+    // Day numbers from the first of each month of this year and the next.
+    std::array<std::array<std::int32_t, 13>, 2> first_of_month{};
+    for (std::size_t ahead = 0; ahead < 2; ++ahead)
+        for (int month = 1; month <= 12; ++month)
+            first_of_month[ahead][static_cast<std::size_t>(month)] =
+                platform::julian_day(today.year + static_cast<int>(ahead), month, 1);
+    const auto day_number = [&](const CivilDate& date) {
+        return first_of_month[static_cast<std::size_t>(date.year - today.year)][static_cast<std::size_t>(date.month)] +
+               date.day - 1;
+    };
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= platform::days_in_month(kLeapYear, month); ++day) {
+            CivilDate next = birthday_in(today.year, month, day);
+            if (day_number(next) < today_number) next = birthday_in(today.year + 1, month, day);
+            const int after = static_cast<int>(day_number(next) - today_number);
+            if (after != 0 && after >= whole_days) continue;
+            days_.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
+        }
+    }
+    // Today's days first, then the others, each by key: reading their records one day after the
+    // other meets the people in the reminder's order.
+    std::stable_sort(days_.begin(), days_.end(), [](const Day& a, const Day& b) {
+        return std::pair(a.days_from_today != 0, a.key) < std::pair(b.days_from_today != 0, b.key);
+    });
+
+    WindowPlaces places;
+    places.fill(kOutside);
+    for (std::size_t place = 0; place < days_.size(); ++place)
+        places[month_day_index(days_[place].month, days_[place].day)] = static_cast<std::uint16_t>(place);
+
+    // The one pass: a record is looked at further only when its day and month are in the window.
+    // In locals: the pushes into the days' lists could otherwise stand for writes to them.
+    const std::uint32_t count = table.table_.records().count;
+    const std::size_t record_length = record_length_;
+    const std::size_t date_offset = date_offset_;
+    const char* record = records_;
+    for (std::uint32_t number = 1; number <= count; ++number, record += record_length) {
+        const char* stored = record + date_offset;
+        std::uint32_t month_day = 0;
+        std::memcpy(&month_day, stored + 4, sizeof month_day);
+        if constexpr (std::endian::native == std::endian::big) month_day = __builtin_bswap32(month_day);
+        const std::uint16_t place = places[month_day_index(month_day)];
+        if (place == kOutside) continue;
+        if (platform::DbfTable::RecordArea::is_deleted(record) || !valid_stored_date(stored)) continue;
+        days_[place].records.push_back(number);
+    }
+
+    std::size_t people = 0;
+    for (const Day& day : days_) {
+        people += day.records.size();
+        ends_.push_back(people);
+        if (day.days_from_today == 0) today_count_ = people;
+    }
+}
+
+std::size_t BirthdayWindow::day_of(std::size_t place) const {
+    return static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), place) - ends_.begin());
+}
+
+std::uint32_t BirthdayWindow::record_at(std::size_t place, std::size_t day) const {
+    return days_[day].records[place - (day == 0 ? 0 : ends_[day - 1])];
+}
+
+Birthday BirthdayWindow::operator[](std::size_t place) const {
+    const std::size_t day_number = day_of(place);
+    const std::size_t ahead = place + kReadAhead;
+    if (ahead < size()) {
+        // Most often the same day's.
+        read_ahead(record_at(ahead, ahead < ends_[day_number] ? day_number : day_of(ahead)));
+    }
+    return person_at(record_at(place, day_number), days_[day_number]);
+}
+
+std::vector<std::size_t> BirthdayWindow::days_in(Order order) const {
+    std::vector<std::size_t> places(days_.size());
+    for (std::size_t place = 0; place < places.size(); ++place) places[place] = place;
+    if (order == Order::days) {
+        std::stable_sort(places.begin(), places.end(), [this](std::size_t a, std::size_t b) {
+            return days_[a].days_from_today < days_[b].days_from_today;
+        });
+    }
+    return places;
+}
+
+void BirthdayWindow::read_ahead(std::uint32_t record) const {
+    const char* const first_byte = records_ + std::size_t{record - 1} * record_length_;
+    __builtin_prefetch(first_byte);
+    __builtin_prefetch(first_byte + record_length_ - 1);
+}
+
+Birthday BirthdayWindow::person_at(std::uint32_t record_number, const Day& day) const {
+    const char* const record = records_ + std::size_t{record_number - 1} * record_length_;
+    // Only records with valid dates are in the window: the year's four characters are digits.
+    int birth_year = 0;
+    for (std::size_t at = 0; at < 4; ++at) birth_year = birth_year * 10 + (record[date_offset_ + at] - '0');
+    return {name_of_stored(std::string_view(record + name_offset_, kNameWidth)),
+            {birth_year, day.month, day.day},
+            day.date,
+            day.days_from_today,
+            day.date.year - birth_year};
+}
+
+}  // namespace kalendici::birthdays

@@ -1,0 +1,16 @@
+#include <array>
+
+#include "companion/command.h"
+
+namespace kalendici::companion {
+
+// Each defined in its command's file.
+extern const Command kExportCommand;
+extern const Command kListCommand;
+
+std::span<const Command* const> commands() {
+    static constexpr std::array<const Command*, 2> kCommands = {&kExportCommand, &kListCommand};
+    return kCommands;
+}
+
+}  // namespace kalendici::companion
