@@ -4,12 +4,10 @@
 # are compiled all the same, but the programs and the tests that need these parts are not
 # linked until they are ported:
 #   platform/table                     the dBASE III engine (locks, mapping, the pack's replace)
-#   platform/base/plain_text.cpp       plain text in the locale's character set (iconv), which
-#                                      the window's tests need too
 #   entry                              the browse's record numbers as long, 32 bits on Windows
 #                                      (entry/browse.cpp: uint32_t to long, -Wsign-conversion)
 #   the companion program kalendici    it needs the table engine
-set(KALENDICI_NOT_YET_ON_WINDOWS platform/table platform/base/plain_text.cpp entry kalendici)
+set(KALENDICI_NOT_YET_ON_WINDOWS platform/table entry kalendici)
 set(KALENDICI_WINDOWS_PROGRAMS OFF)
 
 # Programs, tests and DLLs in one folder, as in the release archive: each finds SDL2.dll and
