@@ -54,14 +54,16 @@ void open_locked(State& s) {
             case io::LockResult::in_use: refuse(Message::table_in_use, s.name);
             case io::LockResult::failed: refuse(Message::table_not_locked, s.name, error);
         }
-        struct stat named {};
-        if (::stat(s.path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        FileStatus named;
+        if (status_of_named_file(s.path, named) == 0 && named.volume == static_cast<std::uint64_t>(opened.st_dev) &&
+            named.file == static_cast<std::uint64_t>(opened.st_ino)) {
             // Taken again under the lock: a writer that keeps to the locks may have finished a
             // change between the first look and the lock.
-            if (::fstat(fd.get(), &opened) != 0) refuse(Message::table_not_examined, s.name, errno);
+            FileStatus locked;
+            if (const int e = status_of_open_file(fd.get(), locked)) refuse(Message::table_not_examined, s.name, e);
             s.fd = std::move(fd);
-            s.file_size = static_cast<std::uint64_t>(opened.st_size);
-            s.stamp = stamp_of(opened);
+            s.file_size = locked.size;
+            s.stamp = stamp_of(locked);
             return;
         }
         if (attempt == 10) refuse(Message::table_in_use, s.name);
