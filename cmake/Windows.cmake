@@ -3,11 +3,10 @@
 # What is not yet ported to Windows, and so left out of its build. The libraries above them
 # are compiled all the same, but the programs and the tests that need these parts are not
 # linked until they are ported:
-#   platform/table                     the dBASE III engine (locks, mapping, the pack's replace)
 #   entry                              the browse's record numbers as long, 32 bits on Windows
 #                                      (entry/browse.cpp: uint32_t to long, -Wsign-conversion)
-#   the companion program kalendici    it needs the table engine
-set(KALENDICI_NOT_YET_ON_WINDOWS platform/table entry kalendici)
+#   the companion program kalendici    its files and its output on Windows
+set(KALENDICI_NOT_YET_ON_WINDOWS entry kalendici)
 set(KALENDICI_WINDOWS_PROGRAMS OFF)
 
 # Programs, tests and DLLs in one folder, as in the release archive: each finds SDL2.dll and

@@ -15,7 +15,8 @@ std::string utf8_of_wide(std::wstring_view text);
 // The system's own text for an error code of GetLastError(), in UTF-8, without a line end.
 std::string system_error_text(unsigned long code);
 // The errno value that stands for an error code of GetLastError() where the program's
-// interfaces answer errno values (a full disk is ENOSPC, a closed pipe EPIPE; EIO otherwise).
+// interfaces answer errno values (a full disk is ENOSPC, a closed pipe EPIPE, a file locked or
+// shared against us EACCES; EIO for a fault of the device and whatever has no errno of its own).
 int errno_of_system_error(unsigned long code);
 
 }  // namespace kalendici::platform
