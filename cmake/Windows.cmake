@@ -1,14 +1,5 @@
 # The Windows build (cross-built with cmake/mingw-w64-x86_64.cmake; scripts/build-windows.sh).
 
-# What is not yet ported to Windows, and so left out of its build. The libraries above them
-# are compiled all the same, but the programs and the tests that need these parts are not
-# linked until they are ported:
-#   entry                              the browse's record numbers as long, 32 bits on Windows
-#                                      (entry/browse.cpp: uint32_t to long, -Wsign-conversion)
-#   the companion program kalendici    its files and its output on Windows
-set(KALENDICI_NOT_YET_ON_WINDOWS entry kalendici)
-set(KALENDICI_WINDOWS_PROGRAMS OFF)
-
 # Programs, tests and DLLs in one folder, as in the release archive: each finds SDL2.dll and
 # the font beside it.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -40,8 +40,7 @@ for binary in "$archive_folder"/*.exe "$archive_folder"/*.dll; do
 done
 [ "$faults" = 0 ] || exit 1
 
-for program in kalendic.exe kalendic-gui.exe; do
-    [ -f "$archive_folder/$program" ] || echo "build-windows: $program is not built yet: it waits for the parts" \
-        "not yet ported (cmake/Windows.cmake)" >&2
+for program in kalendic.exe kalendic-gui.exe kalendici.exe; do
+    [ -f "$archive_folder/$program" ] || { echo "build-windows: $program is missing from the archive" >&2; exit 1; }
 done
 echo "build-windows: $(ls "$windows_dir"/kalendici-*-windows-x64.zip)"
