@@ -1,11 +1,14 @@
 #!/bin/sh
 # Cross-builds the Windows build with its tests (scripts/build-windows.sh, in build/windows/test)
 # and runs them through CTest under Wine, in a Wine prefix of that build folder's own, made
-# once (wineboot); no display is needed. Prints how long each stage took.
+# once (wineboot); no display is needed. Then the Windows programs against the Linux ones on
+# the same tables (tests/windows/same_as_linux_test.py): the Linux programs of the build folder
+# KALENDICI_LINUX_BUILD (as scripts/test.sh passes its own), else of build/windows/linux, built
+# here. Prints how long each stage took.
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/require-packages.sh"
-require_packages wine wine64
+require_packages wine wine64 python3
 build_dir="$source_dir/build/windows/test"
 jobs=8
 
@@ -32,6 +35,18 @@ wineserver -p
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
 status=0
 ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" || status=$?
+tested=$(date +%s)
+echo "test-windows: tests ran in $((tested - booted)) s" >&2
+
+linux_build=${KALENDICI_LINUX_BUILD:-}
+if [ -z "$linux_build" ]; then
+    linux_build="$source_dir/build/windows/linux"
+    cmake -S "$source_dir" -B "$linux_build" -DCMAKE_BUILD_TYPE=Release -DKALENDICI_WERROR=ON >/dev/null
+    cmake --build "$linux_build" -j"$jobs" --target kalendic kalendici >/dev/null
+fi
+python3 "$source_dir/tests/windows/same_as_linux_test.py" "$linux_build/src/app/kalendic" \
+    "$linux_build/src/companion/kalendici" "$build_dir/bin/kalendic.exe" "$build_dir/bin/kalendici.exe" ||
+    status=1
 wineserver -k || true
-echo "test-windows: tests ran in $(($(date +%s) - booted)) s" >&2
+echo "test-windows: the programs compared with Linux's in $(($(date +%s) - tested)) s" >&2
 exit "$status"
