@@ -4,11 +4,12 @@
 # once (wineboot); no display is needed. Then the Windows programs against the Linux ones on
 # the same tables (tests/windows/same_as_linux_test.py): the Linux programs of the build folder
 # KALENDICI_LINUX_BUILD (as scripts/test.sh passes its own), else of build/windows/linux, built
-# here. Prints how long each stage took.
+# here; and the window program's window against its PNG on an Xvfb of the test's own
+# (tests/windows/window_as_png_test.py). Prints how long each stage took.
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/require-packages.sh"
-require_packages wine wine64 python3
+require_packages wine wine64 python3 xvfb xdotool x11-utils imagemagick
 build_dir="$source_dir/build/windows/test"
 jobs=8
 
@@ -47,6 +48,7 @@ fi
 python3 "$source_dir/tests/windows/same_as_linux_test.py" "$linux_build/src/app/kalendic" \
     "$linux_build/src/companion/kalendici" "$build_dir/bin/kalendic.exe" "$build_dir/bin/kalendici.exe" ||
     status=1
+python3 "$source_dir/tests/windows/window_as_png_test.py" "$build_dir/bin/kalendic-gui.exe" || status=1
 wineserver -k || true
-echo "test-windows: the programs compared with Linux's in $(($(date +%s) - tested)) s" >&2
+echo "test-windows: the programs compared with Linux's and the window with its PNG in $(($(date +%s) - tested)) s" >&2
 exit "$status"
