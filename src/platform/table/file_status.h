@@ -23,7 +23,12 @@ struct FileStatus {
     FileTime modified;  // the last write of the bytes
     FileTime changed;   // the last change of the bytes or of what the system keeps of the file
     bool operator==(const FileStatus&) const = default;
-    bool is_same_file(const FileStatus& other) const { return volume == other.volume && file == other.file; }
+    // The same file on the same volume. A volume of 0 is one the system did not name (Linux
+    // numbers no device 0; Wine answers 0 for an open file once it has been moved, as the pack
+    // moves its new file into place), and then the file's number alone decides.
+    bool is_same_file(const FileStatus& other) const {
+        return file == other.file && (volume == other.volume || volume == 0 || other.volume == 0);
+    }
 };
 
 // 0, or the errno value of the failure.

@@ -386,5 +386,37 @@ TEST_F(TableTest, ALengthOfOneByteIsSaidInTheSingular) {
     }
 }
 
+// The same changes leave the same bytes on every system: the file below was left by this
+// series on Linux, and each build makes the series again and compares, then reads the file
+// back as a table made elsewhere.
+TEST_F(TableTest, TheSameChangesLeaveTheSameBytesOnEverySystem) {
+    const fs::path made_on_linux = fs::path(KALENDICI_SOURCE_DIR) / "tests/platform/table/data/changed_on_linux.dbf";
+    {
+        DbfTable table = DbfTable::open(file_, TableAccess::read_write, on_1_january_2031);
+        add(table, "Ana", julian_day(1969, 5, 31));
+        add(table, "Ivo");
+        add(table, "^edo", julian_day(2000, 2, 29));
+        table.go_top();
+        table.replace({kScore, std::string("12.5")});
+        table.replace({kOk, std::string("T")});
+        table.skip();
+        table.mark_deleted();
+    }
+    {
+        DbfTable table = DbfTable::open(file_, TableAccess::read_write, on_4_march_1999);
+        table.pack();
+        add(table, "Zora", julian_day(1931, 1, 1));
+    }
+    EXPECT_EQ(read_bytes(file_), read_bytes(made_on_linux));
+
+    DbfTable table = DbfTable::open(made_on_linux, TableAccess::read_only);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"Ana", "^edo", "Zora"}));
+    table.go_top();
+    EXPECT_EQ(table.date(kBorn), julian_day(1969, 5, 31));
+    EXPECT_EQ(table.bytes(kScore), "12.5 ");
+    table.go_bottom();
+    EXPECT_EQ(table.date(kBorn), julian_day(1931, 1, 1));
+}
+
 }  // namespace
 }  // namespace kalendici::platform

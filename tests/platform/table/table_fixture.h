@@ -27,6 +27,7 @@ constexpr std::size_t kRecordLength = 25;
 constexpr int kName = 0;
 constexpr int kBorn = 1;
 constexpr int kScore = 2;
+constexpr int kOk = 3;
 
 // The clocks of the tests: a day that is not today, so a date taken from the system clock shows.
 inline LocalTime on_4_march_1999() { return {1999, 3, 4, 4, 23, 59, 59}; }
