@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <utility>
 
 namespace kalendici::platform::table_engine {
 
@@ -48,24 +47,7 @@ void open_locked(State& s) {
         // O_NONBLOCK off: the only status flag the file was opened with.
         if (::fcntl(fd.get(), F_SETFL, 0) != 0) refuse(Message::table_not_opened, s.name, errno);
         if (writing && (opened.st_mode & 0222) == 0) refuse(Message::table_read_only, s.name);
-        int error = 0;
-        switch (io::take_lock(fd.get(), writing ? io::LockKind::exclusive : io::LockKind::shared, error)) {
-            case io::LockResult::taken: break;
-            case io::LockResult::in_use: refuse(Message::table_in_use, s.name);
-            case io::LockResult::failed: refuse(Message::table_not_locked, s.name, error);
-        }
-        FileStatus named;
-        if (status_of_named_file(s.path, named) == 0 && named.volume == static_cast<std::uint64_t>(opened.st_dev) &&
-            named.file == static_cast<std::uint64_t>(opened.st_ino)) {
-            // Taken again under the lock: a writer that keeps to the locks may have finished a
-            // change between the first look and the lock.
-            FileStatus locked;
-            if (const int e = status_of_open_file(fd.get(), locked)) refuse(Message::table_not_examined, s.name, e);
-            s.fd = std::move(fd);
-            s.file_size = locked.size;
-            s.stamp = stamp_of(locked);
-            return;
-        }
+        if (lock_and_hold(s, fd)) return;
         if (attempt == 10) refuse(Message::table_in_use, s.name);
     }
 }

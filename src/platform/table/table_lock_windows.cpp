@@ -5,8 +5,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <utility>
-
 #include "platform/base/windows_text.h"
 #include "platform/table/table_lock.h"
 
@@ -68,23 +66,7 @@ void open_locked(State& s) {
         if (GetFileType(opened) != FILE_TYPE_DISK) refuse(Message::table_not_regular, s.name);
         // Refused for writing even where the system lets us (an administrator, or Wine's root).
         if (writing && is_read_only(opened)) refuse(Message::table_read_only, s.name);
-        int error = 0;
-        switch (io::take_lock(fd.get(), writing ? io::LockKind::exclusive : io::LockKind::shared, error)) {
-            case io::LockResult::taken: break;
-            case io::LockResult::in_use: refuse(Message::table_in_use, s.name);
-            case io::LockResult::failed: refuse(Message::table_not_locked, s.name, error);
-        }
-        // Taken under the lock: a writer that keeps to the locks may have finished a change
-        // between the open and the lock.
-        FileStatus locked;
-        if (const int e = status_of_open_file(fd.get(), locked)) refuse(Message::table_not_examined, s.name, e);
-        FileStatus named;
-        if (status_of_named_file(s.path, named) == 0 && named.is_same_file(locked)) {
-            s.fd = std::move(fd);
-            s.file_size = locked.size;
-            s.stamp = stamp_of(locked);
-            return;
-        }
+        if (lock_and_hold(s, fd)) return;
         if (attempt == 10) refuse(Message::table_in_use, s.name);
     }
 }
