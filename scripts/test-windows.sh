@@ -34,8 +34,10 @@ echo "test-windows: Wine prefix ready in $((booted - built)) s" >&2
 wineserver -k 2>/dev/null || true
 wineserver -p
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+# A test that fails runs once more: now and then, under load, Wine fails to start a process
+# at all (no output, not even GoogleTest's first line). One that fails twice fails the run.
 status=0
-ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" || status=$?
+ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" --repeat until-pass:2 || status=$?
 tested=$(date +%s)
 echo "test-windows: tests ran in $((tested - booted)) s" >&2
 
