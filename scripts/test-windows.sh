@@ -50,6 +50,7 @@ fi
 python3 "$source_dir/tests/windows/same_as_linux_test.py" "$linux_build/src/app/kalendic" \
     "$linux_build/src/companion/kalendici" "$build_dir/bin/kalendic.exe" "$build_dir/bin/kalendici.exe" ||
     status=1
+# Last, as it ends the Wine server and starts its own on the display of its own.
 python3 "$source_dir/tests/windows/window_as_png_test.py" "$build_dir/bin/kalendic-gui.exe" || status=1
 wineserver -k || true
 echo "test-windows: the programs compared with Linux's and the window with its PNG in $(($(date +%s) - tested)) s" >&2

@@ -7,7 +7,10 @@ ends the program with status 0.
 
     window_as_png_test.py KALENDIC-GUI.EXE
 
-wine is run from PATH with WINEPREFIX as it is set.
+wine is run from PATH with WINEPREFIX as it is set. A Wine server of that prefix that is
+running is ended first, and the one this test starts is ended with it: Wine's desktop belongs
+to the display of the server's first programs, and one started without this test's display
+(by other tests, for a console program) shows no window on it.
 """
 
 import datetime
@@ -60,8 +63,13 @@ def pixels_differing(first: Path, second: Path, environment: dict) -> str:
     return compared.stderr.strip()
 
 
+def end_wine_server() -> None:
+    subprocess.run(["wineserver", "-k"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
 def main() -> int:
     program = str(Path(sys.argv[1]).resolve())
+    end_wine_server()
     server, display = start_xvfb()
     environment = dict(os.environ, DISPLAY=display)
     failure = None
@@ -69,8 +77,11 @@ def main() -> int:
         with tempfile.TemporaryDirectory(prefix="kalendici-window-") as folder:
             work = Path(folder)
             (work / "Kalendic.dbf").write_bytes(birthday_table(datetime.date.today()))
+            # Standard error into a file: Wine's services, started with the program, keep the
+            # streams they were given open until the server ends.
+            errors = open(work / "errors.txt", "wb")
             shown = subprocess.Popen(["wine", program, "//PNG:screen.png"], cwd=work, env=environment,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors)
             differing = "no window"
             deadline = time.monotonic() + 60
             while time.monotonic() < deadline:
@@ -92,11 +103,14 @@ def main() -> int:
             try:
                 status = shown.wait(timeout=60)
                 if failure is None and status != 0:
-                    failure = f"the program ended with status {status}: {shown.stderr.read()!r}"
+                    failure = f"the program ended with status {status}: {(work / 'errors.txt').read_bytes()!r}"
             except subprocess.TimeoutExpired:
                 shown.kill()
                 failure = failure or "the program did not end after Esc"
+            errors.close()
+            end_wine_server()
     finally:
+        end_wine_server()
         server.terminate()
         server.wait(timeout=60)
     print(f"FAIL {failure}" if failure else "ok   the window under Wine shows its PNG: 0 pixels different", flush=True)
