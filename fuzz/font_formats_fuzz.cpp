@@ -1,7 +1,7 @@
 // The standard font's file formats on any bytes, read as the program reads them (the code
 // page's glyphs out of a PSF or .hex font): a font is read, or refused with the reason said;
 // and a font read once reads the same again, or is refused for the same reason.
-// fuzz-sources: src/platform/pixel/font_formats.cpp src/platform/console/cp437.cpp
+// fuzz-sources: src/platform/pixel/font_formats.cpp src/platform/base/cp437.cpp
 // fuzz-seed-command: for font in /usr/share/consolefonts/FullGreek-VGA16.psf.gz /usr/share/consolefonts/Lat2-Terminus16.psf.gz; do [ -f "$font" ] && zcat "$font" > {corpus}/$(basename "$font" .gz); done; true
 // fuzz-options: -max_len=16384
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/base/messages.h"
+#include "platform/base/plain_text.h"
 #include "platform/pixel/standard_font.h"
-#include "platform/terminal/plain_output.h"
 #include "platform/window/window_console.h"
 
 namespace kalendici::app {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/cp437.h"
 #include "platform/base/little_endian.h"
-#include "platform/console/cp437.h"
 
 namespace kalendici::platform {
 
