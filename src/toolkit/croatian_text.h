@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console/console.h"
 #include "platform/base/croatian_letters.h"
+#include "platform/console/console.h"
 
 namespace kalendici::toolkit {
 
