@@ -63,6 +63,12 @@ constexpr std::array<KeySequence, 46> kSequences{{
 
 bool is_final_byte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 
+bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
+// rxvt marks Shift, Ctrl and both on its VT220 keys by ending them in '$', '^' or '@'.
+bool is_tilde_form(char final_byte) {
+    return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
+}
+
 // The three numbers of an SGR mouse report's parameters "<b;x;y"; nothing when they are not that.
 std::optional<std::array<int, 3>> sgr_report_numbers(std::string_view parameters) {
     if (parameters.empty() || parameters.front() != '<') return std::nullopt;
@@ -73,7 +79,7 @@ std::optional<std::array<int, 3>> sgr_report_numbers(std::string_view parameters
         if (byte == ';') {
             if (!digits || ++index == numbers.size()) return std::nullopt;
             digits = false;
-        } else if (byte >= '0' && byte <= '9') {
+        } else if (is_digit(byte)) {
             numbers[index] = std::min(numbers[index] * 10 + (byte - '0'), kLargestReportNumber);
             digits = true;
         } else {
@@ -82,11 +88,6 @@ std::optional<std::array<int, 3>> sgr_report_numbers(std::string_view parameters
     }
     if (!digits || index != numbers.size() - 1) return std::nullopt;
     return numbers;
-}
-bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
-// rxvt marks Shift, Ctrl and both on its VT220 keys by ending them in '$', '^' or '@'.
-bool is_tilde_form(char final_byte) {
-    return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
 }
 
 // The normal form of a finished sequence, nothing when no key can have sent it.
