@@ -62,6 +62,18 @@ std::string geometry_of(const testing::XvfbServer& server, const std::string& wi
     return shape.output;
 }
 
+// The menu item shown selected in the picture (its label's background the selection's pale
+// cyan), 0 when none is.
+int selected_item(const platform::RgbaImage& picture) {
+    constexpr int kItemColumns[] = {17, 30, 41, 53};
+    constexpr platform::Rgb8 kSelected{121, 243, 243};
+    for (int item = 1; item <= 4; ++item)
+        if (picture.rgb((kItemColumns[item - 1] + 1) * platform::kCellWidth, 21 * platform::kGlyphHeight + 1) ==
+            kSelected)
+            return item;
+    return 0;
+}
+
 // Esc leaves the entry mode, and the program ends by itself: status 0, nothing on standard
 // error, the table holding `people`.
 ::testing::AssertionResult leaves_with_escape(const testing::XvfbServer& server, testing::WindowProgram& program,
@@ -164,6 +176,27 @@ TEST_P(WindowEndToEnd, AClickOnDodajOpensTheAddDialogForThePersonTyped) {
         FAIL() << "the person never reached the table, which holds " << ::testing::PrintToString(people_on_disk());
 
     EXPECT_TRUE(leaves_with_escape(*server_, *program_, std::vector<Person>{kSeed, ana}));
+}
+
+TEST_P(WindowEndToEnd, WithoutAWindowManagerF11AndAltEnterLeaveTheWindowAsItIs) {
+    ASSERT_NO_FATAL_FAILURE(start_entry_mode());
+    ASSERT_TRUE(eventually([] { return std::filesystem::exists("screen.png"); })) << "the list was never waited in";
+    const std::string before = geometry_of(*server_, window_);
+    // "Obriši" selected, so that an Enter would open the delete question.
+    ASSERT_TRUE(server_->runs("xdotool windowfocus --sync " + window_));
+    ASSERT_TRUE(server_->runs("xdotool key Right Right F11 alt+Return F11 Left"));
+    // Every key was read once the last one's screen is the one waited on, Dodaj selected: the
+    // arrows moved the selection, and nothing else changed the window or its picture.
+    int differing = -1;
+    eventually([&] {
+        if (!server_->runs("import -window root screenshot.png")) return false;
+        differing = pixels_differing(testing::read_png("screenshot.png"), geometry_value(before, "X"),
+                                     geometry_value(before, "Y"), testing::read_png("screen.png"));
+        return differing == 0 && selected_item(testing::read_png("screen.png")) == 2;
+    });
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(geometry_of(*server_, window_), before);
+    EXPECT_TRUE(leaves_with_escape(*server_, *program_, std::vector<Person>{kSeed}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowEndToEnd, ::testing::Values("opengl", "software"),

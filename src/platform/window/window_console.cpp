@@ -190,6 +190,7 @@ void WindowConsole::switch_full_screen() {
     SDL_Window* const window = window_.get();
     const Uint32 flags = SDL_GetWindowFlags(window);
     if ((flags & SDL_WINDOW_FULLSCREEN) == 0) {
+        if (!x11_.full_screen_possible()) return;
         // A window manager gives a maximised window its size back itself.
         restore_windowed_ = (flags & SDL_WINDOW_MAXIMIZED) == 0;
         SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
