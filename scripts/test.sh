@@ -6,7 +6,8 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/require-packages.sh"
 require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libgtest-dev libgmock-dev \
-    libbenchmark-dev libvterm-dev python3 python3-dbfread python3-dbf gdal-bin shapelib \
+    libbenchmark-dev libvterm-dev python3 python3-dbfread python3-dbf gdal-bin python3-gdal shapelib \
+    khal calcurse python3-icalendar python3-vobject \
     console-setup-linux tmux clang libclang-rt-14-dev clang-format \
     python3-fonttools fonts-dejavu-core fonts-hack fonts-jetbrains-mono fonts-noto-mono libsdl2-dev \
     libgl1-mesa-dri xvfb x11-xkb-utils xdotool imagemagick openbox

@@ -1,6 +1,7 @@
 #include "app/kalendic.h"
 
 #include <csignal>
+#include <new>
 #include <string>
 
 #include "app/parameter.h"
@@ -89,6 +90,9 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
         status = KALENDIC(*console, command_line.program_arguments, takes_keys);
     } catch (const platform::InputClosed&) {
         // The terminal went away, or the window was closed: nobody is left to show anything to.
+    } catch (const std::bad_alloc&) {
+        platform::write_error_message(platform::message(platform::Message::out_of_memory));
+        status = 1;
     } catch (const std::exception& error) {
         platform::write_error_message(error.what());
         status = 1;

@@ -16,8 +16,8 @@ struct Choice {
 };
 
 // UPITNIK (question mark): the program's parameter, where "/?" asks for the help.
-// The leading number of UPITNIK sets BRDANA (its absolute value, limited to 3..28; 0 or no
-// number leaves 7); then "/u" or "/U" anywhere chooses the entry mode, else "/?", "/h" or "/H"
+// The leading number of UPITNIK sets BRDANA (birthdays/window_length.h: its absolute value,
+// limited to 3..28; 0 or no number leaves 7); then "/u" or "/U" anywhere chooses the entry mode, else "/?", "/h" or "/H"
 // the help, else the reminder.
 Choice read_parameter(std::string_view UPITNIK);
 

@@ -107,9 +107,11 @@ BirthdayTable BirthdayTable::open_file(const std::filesystem::path& file) {
 
 BirthdayTable BirthdayTable::open_file_and_order(const std::filesystem::path& file) {
     BirthdayTable table = bind(DbfTable::open(file));
-    table.table_.build_index<ordering_key_of_stored>(table.date_field_, kOrderingKeyValues);
+    table.order();
     return table;
 }
+
+void BirthdayTable::order() { table_.build_index<ordering_key_of_stored>(date_field_, kOrderingKeyValues); }
 
 void BirthdayTable::add(const Person& person) {
     const std::array<FieldValue, 2> values = {{

@@ -37,6 +37,11 @@ public:
     // The same two for a table file named as it is, not looked for in a directory.
     static BirthdayTable open_file_and_order(const std::filesystem::path& file);
     static BirthdayTable open_file(const std::filesystem::path& file);
+    // The birthday table of a table file the caller opened itself (the table reader's fuzz
+    // target opens each file once): finds its two fields, refusing a table that lacks either.
+    static BirthdayTable bind(platform::DbfTable table);
+    // Builds the birthday order of a table that bind() took.
+    void order();
 
     // Makes current the person that a walk in birthday order from the first person meets first
     // among those whose name `matches`, and answers true; false, and the end, when nobody's
@@ -49,7 +54,7 @@ public:
     // Adds the person in one write, the name cut to kNameWidth; they become the current person.
     void add(const Person& person);
     // Removes the current person by rewriting the table without them; nothing at the end. A
-    // removal that fails leaves the file as it was.
+    // removal that fails before the new file has its name leaves the file as it was.
     void remove_current();
     void close() { table_.close(); }
 
@@ -58,8 +63,6 @@ private:
     friend class BirthdayWindow;
 
     BirthdayTable(platform::DbfTable table, int name_field, int date_field);
-    // Finds the table's two fields, refusing a table that lacks either.
-    static BirthdayTable bind(platform::DbfTable table);
 
     // The names of the records in the file, one after the other `stride` bytes apart.
     struct Names {

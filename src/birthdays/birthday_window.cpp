@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "birthdays/dates.h"
 #include "birthdays/ordering_key.h"
 #include "birthdays/stored_fields.h"
 
@@ -16,12 +17,6 @@ namespace kalendici::birthdays {
 namespace {
 
 using platform::CivilDate;
-
-// The day on which someone born on that day and month has the birthday in `year`.
-CivilDate birthday_in(int year, int month, int day) {
-    if (month == 2 && day == 29 && !platform::is_leap_year(year)) return {year, 2, 28};
-    return {year, month, day};
-}
 
 std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.year, date.month, date.day); }
 
@@ -131,20 +126,34 @@ std::uint32_t BirthdayWindow::record_at(std::size_t place, std::size_t day) cons
 }
 
 Birthday BirthdayWindow::operator[](std::size_t place) const {
-    // The people lie far apart in a table that may be far larger than the cache: the one some
-    // places on is asked for before this one is read, so that the reads of a walk overlap.
-    constexpr std::size_t kReadAhead = 16;
     const std::size_t day_number = day_of(place);
     const std::size_t ahead = place + kReadAhead;
     if (ahead < size()) {
         // Most often the same day's.
-        const std::uint32_t ahead_record = record_at(ahead, ahead < ends_[day_number] ? day_number : day_of(ahead));
-        const char* const first_byte = records_ + std::size_t{ahead_record - 1} * record_length_;
-        __builtin_prefetch(first_byte);
-        __builtin_prefetch(first_byte + record_length_ - 1);
+        read_ahead(record_at(ahead, ahead < ends_[day_number] ? day_number : day_of(ahead)));
     }
-    const Day& day = days_[day_number];
-    const char* const record = records_ + std::size_t{record_at(place, day_number) - 1} * record_length_;
+    return person_at(record_at(place, day_number), days_[day_number]);
+}
+
+std::vector<std::size_t> BirthdayWindow::days_in(Order order) const {
+    std::vector<std::size_t> places(days_.size());
+    for (std::size_t place = 0; place < places.size(); ++place) places[place] = place;
+    if (order == Order::days) {
+        std::stable_sort(places.begin(), places.end(), [this](std::size_t a, std::size_t b) {
+            return days_[a].days_from_today < days_[b].days_from_today;
+        });
+    }
+    return places;
+}
+
+void BirthdayWindow::read_ahead(std::uint32_t record) const {
+    const char* const first_byte = records_ + std::size_t{record - 1} * record_length_;
+    __builtin_prefetch(first_byte);
+    __builtin_prefetch(first_byte + record_length_ - 1);
+}
+
+Birthday BirthdayWindow::person_at(std::uint32_t record_number, const Day& day) const {
+    const char* const record = records_ + std::size_t{record_number - 1} * record_length_;
     // Only records with valid dates are in the window: the year's four characters are digits.
     int birth_year = 0;
     for (std::size_t at = 0; at < 4; ++at) birth_year = birth_year * 10 + (record[date_offset_ + at] - '0');

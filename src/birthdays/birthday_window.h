@@ -44,6 +44,14 @@ public:
     // that shows only some of them reads no more than those. The window reads the table in
     // place: it must still be open and unchanged.
     Birthday operator[](std::size_t place) const;
+    // The orders a walk takes: the reminder's (above), or that of the days: today's birthdays,
+    // then tomorrow's and so on, across the end of the year; those of one day in the
+    // reminder's order.
+    enum class Order { reminder, days };
+    // Every person of the window in that order, each handed to `visit` as a Birthday: for a
+    // caller that reads all of them, one walk that reads ahead.
+    template <class Visit>
+    void for_each(Order order, Visit&& visit) const;
 
 private:
     // The people born on one day and month whose birthday falls in the window.
@@ -59,6 +67,14 @@ private:
     std::size_t day_of(std::size_t place) const;
     // The record of the person at `place`, who is one of `day`'s.
     std::uint32_t record_at(std::size_t place, std::size_t day) const;
+    // The people lie far apart in a table that may be far larger than the cache: the one some
+    // places on is asked for before this one is read, so that the reads of a walk overlap.
+    static constexpr std::size_t kReadAhead = 16;
+    void read_ahead(std::uint32_t record) const;
+    // The person of a record, one of `day`'s.
+    Birthday person_at(std::uint32_t record, const Day& day) const;
+    // The places of the days in days_ in a walk's order.
+    std::vector<std::size_t> days_in(Order order) const;
 
     // The records as the table holds them, and where in each its two fields begin.
     const char* records_;
@@ -69,5 +85,17 @@ private:
     std::vector<std::size_t> ends_;  // the people of days_[0 .. d] together, for each day d
     std::size_t today_count_ = 0;
 };
+
+template <class Visit>
+void BirthdayWindow::for_each(Order order, Visit&& visit) const {
+    for (const std::size_t place : days_in(order)) {
+        const Day& day = days_[place];
+        const std::size_t count = day.records.size();
+        for (std::size_t at = 0; at < count; ++at) {
+            if (at + kReadAhead < count) read_ahead(day.records[at + kReadAhead]);
+            visit(person_at(day.records[at], day));
+        }
+    }
+}
 
 }  // namespace kalendici::birthdays

@@ -20,6 +20,22 @@ void put_two_digits(std::string& text, std::size_t at, int value) {
     text[at + 1] = static_cast<char>('0' + value % 10);
 }
 
+void put_four_digits(std::string& text, std::size_t at, int value) {
+    put_two_digits(text, at, value / 100);
+    put_two_digits(text, at + 2, value % 100);
+}
+
+// "YYYY-MM-DD", or "YYYYMMDD" without the hyphens. Exports write millions of these: the digits
+// are put by hand, not through a format.
+std::string digits_of(const platform::CivilDate& date, bool hyphens) {
+    std::string text = hyphens ? "0000-00-00" : "00000000";
+    const std::size_t hyphen = hyphens ? 1 : 0;
+    put_four_digits(text, 0, date.year);
+    put_two_digits(text, 4 + hyphen, date.month);
+    put_two_digits(text, 6 + 2 * hyphen, date.day);
+    return text;
+}
+
 }  // namespace
 
 std::string DTOC(std::int32_t date, DateFormat format) {
@@ -66,6 +82,32 @@ std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years)
         return 0;
     }
     return platform::julian_day(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+}
+
+platform::CivilDate birthday_in(int year, int month, int day) {
+    if (month == 2 && day == 29 && !platform::is_leap_year(year)) return {year, 2, 28};
+    return {year, month, day};
+}
+
+std::string iso_date_text(const platform::CivilDate& date) { return digits_of(date, true); }
+
+std::string basic_date_text(const platform::CivilDate& date) { return digits_of(date, false); }
+
+std::int32_t date_of_iso_text(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return 0;
+    const auto number = [text](std::size_t from, std::size_t length) {
+        int value = 0;
+        for (std::size_t at = from; at < from + length; ++at) {
+            if (text[at] < '0' || text[at] > '9') return -1;
+            value = value * 10 + (text[at] - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > platform::days_in_month(year, month)) return 0;
+    return platform::julian_day(year, month, day);
 }
 
 }  // namespace kalendici::birthdays

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/julian_day.h"
+
 namespace kalendici::birthdays {
 
 enum class DateFormat {
@@ -28,5 +30,17 @@ std::string DTOC(std::int32_t date, DateFormat format);
 // Up to three runs of digits; the empty date (0) unless they make a valid date
 // with a year from 100 to 2999.
 std::int32_t CTOD(std::string_view text, DateFormat format, TwoDigitYears years = {});
+
+// The day on which someone born on that day and month has the birthday in `year`: in a year
+// without 29 February, someone born on 29 February has it on 28 February.
+platform::CivilDate birthday_in(int year, int month, int day);
+
+// A date as "YYYY-MM-DD" (ISO 8601), the form scripts and other programs exchange, and as
+// "YYYYMMDD", the basic form of calendars and address books.
+std::string iso_date_text(const platform::CivilDate& date);
+std::string basic_date_text(const platform::CivilDate& date);
+// The date that "YYYY-MM-DD" names, exactly so (four, two and two digits), from the year 1 to
+// 9999; the empty date (0) for any other text or a day that does not exist.
+std::int32_t date_of_iso_text(std::string_view text);
 
 }  // namespace kalendici::birthdays

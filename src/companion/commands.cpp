@@ -4,8 +4,12 @@
 
 namespace kalendici::companion {
 
+// Each defined in its command's file.
+extern const Command kExportCommand;
+extern const Command kListCommand;
+
 std::span<const Command* const> commands() {
-    static constexpr std::array<const Command*, 0> kCommands = {};
+    static constexpr std::array<const Command*, 2> kCommands = {&kExportCommand, &kListCommand};
     return kCommands;
 }
 

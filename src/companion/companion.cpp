@@ -1,9 +1,12 @@
 #include "companion/companion.h"
 
 #include <algorithm>
+#include <csignal>
+#include <new>
 
 #include "companion/command_line.h"
 #include "companion/output.h"
+#include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
 #include "platform/base/standard_descriptors.h"
 #include "platform/base/version.h"
@@ -43,6 +46,10 @@ std::string general_help() {
 int run_companion(const std::vector<std::string>& arguments) {
     platform::set_program_name("kalendici");
     platform::open_closed_standard_descriptors();
+    // Under a file-size limit a write past it fails with EFBIG and takes the path of a full
+    // disk (the new file removed, the old one kept), instead of the signal ending the program
+    // with its new file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const CommandLine line = read_command_line(arguments);
         if (line.version) {
@@ -57,6 +64,9 @@ int run_companion(const std::vector<std::string>& arguments) {
     } catch (const UsageError& error) {
         platform::write_error_message(error.what());
         return 2;
+    } catch (const std::bad_alloc&) {
+        platform::write_error_message(platform::message(platform::Message::out_of_memory));
+        return 1;
     } catch (const std::exception& error) {
         platform::write_error_message(error.what());
         return 1;

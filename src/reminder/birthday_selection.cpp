@@ -1,11 +1,10 @@
 #include "reminder/birthday_selection.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "birthdays/birthday_window.h"
+#include "birthdays/window_length.h"
 #include "toolkit/croatian_text.h"
 
 namespace kalendici::reminder {
@@ -13,9 +12,6 @@ namespace kalendici::reminder {
 namespace {
 
 constexpr std::string_view kNobody = "nitko...";
-
-// Longer windows than a year list nobody more: every birthday falls once in any 366 days.
-constexpr double kLongestWindow = 400;
 
 std::string today_row_text(const birthdays::Birthday& birthday) {
     std::string text(toolkit::trim_blanks(birthday.name));
@@ -37,8 +33,7 @@ std::string upcoming_row_text(const birthdays::Birthday& birthday) {
 void select_birthdays(const birthdays::BirthdayTable& table, const platform::LocalTime& today, double BRDANA,
                       SelectionListener& listener) {
     SelectionCounts counts;
-    const int whole_days = static_cast<int>(std::trunc(std::clamp(BRDANA, 0.0, kLongestWindow)));
-    const birthdays::BirthdayWindow window(table, {today.year, today.month, today.day}, whole_days);
+    const birthdays::BirthdayWindow window(table, {today.year, today.month, today.day}, birthdays::whole_days(BRDANA));
 
     counts.BRROD = static_cast<int>(window.today_count());
     listener.today_counted(counts);

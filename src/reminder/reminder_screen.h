@@ -2,16 +2,14 @@
 // shown until a key or a click, or for 12 seconds.
 #pragma once
 
+#include "birthdays/window_length.h"
 #include "platform/console/console.h"
 
 namespace kalendici::reminder {
 
 // BRDANA: the length of the upcoming window in days, and how many decimals its text shows in
 // the upcoming heading (the parameter "7.5" gives 7.5 with one decimal).
-struct UpcomingWindow {
-    double days = 7;
-    int decimals = 0;
-};
+using UpcomingWindow = birthdays::WindowLength;
 
 // Opens and orders the birthday table in the current directory, draws, waits, restores the
 // screen. The table is closed as it returns, just before the process ends.

@@ -5,6 +5,8 @@
 namespace kalendici::app {
 namespace {
 
+// The number is read by the window's own rule (tests/birthdays/window_length_test.cpp); here,
+// that the parameter hands it over beside the switches.
 struct ParameterCase {
     const char* UPITNIK;
     Mode mode;
@@ -13,32 +15,12 @@ struct ParameterCase {
 };
 
 const ParameterCase kCases[] = {
-    {"", Mode::reminder, 7, 0},
-    {"10", Mode::reminder, 10, 0},
-    {"40", Mode::reminder, 28, 0},
-    {"1", Mode::reminder, 3, 0},
-    {"2", Mode::reminder, 3, 0},
-    {"-5", Mode::reminder, 5, 0},
-    {"0", Mode::reminder, 7, 0},
-    {"abc", Mode::reminder, 7, 0},
-    {"u", Mode::reminder, 7, 0},
-    {"U", Mode::reminder, 7, 0},
-    {"7.5", Mode::reminder, 7.5, 1},
-    {"  12", Mode::reminder, 12, 0},
-    {"27.25", Mode::reminder, 27.25, 2},
-    {"28.25", Mode::reminder, 28, 0},
-    {"40.5", Mode::reminder, 28, 0},
-    {"0.5", Mode::reminder, 3, 0},
-    {"/x", Mode::reminder, 7, 0},
-    {"/U", Mode::entry, 7, 0},
-    {"/u", Mode::entry, 7, 0},
-    {"x/Uy", Mode::entry, 7, 0},
-    {"5/U", Mode::entry, 5, 0},
-    {"/u/?", Mode::entry, 7, 0},
-    {"/?", Mode::help, 7, 0},
-    {"/h", Mode::help, 7, 0},
-    {"/H", Mode::help, 7, 0},
-    {"/Help", Mode::help, 7, 0},
+    {"", Mode::reminder, 7, 0},    {"10", Mode::reminder, 10, 0}, {"7.5", Mode::reminder, 7.5, 1},
+    {"40", Mode::reminder, 28, 0}, {"u", Mode::reminder, 7, 0},   {"U", Mode::reminder, 7, 0},
+    {"/x", Mode::reminder, 7, 0},  {"/U", Mode::entry, 7, 0},     {"/u", Mode::entry, 7, 0},
+    {"x/Uy", Mode::entry, 7, 0},   {"5/U", Mode::entry, 5, 0},    {"/u/?", Mode::entry, 7, 0},
+    {"/?", Mode::help, 7, 0},      {"/h", Mode::help, 7, 0},      {"/H", Mode::help, 7, 0},
+    {"/Help", Mode::help, 7, 0},   {"12/?", Mode::help, 12, 0},
 };
 
 TEST(Parameter, NumberThenEntrySwitchThenHelpSwitch) {
@@ -48,11 +30,6 @@ TEST(Parameter, NumberThenEntrySwitchThenHelpSwitch) {
         EXPECT_DOUBLE_EQ(choice.BRDANA.days, c.days) << '"' << c.UPITNIK << '"';
         EXPECT_EQ(choice.BRDANA.decimals, c.decimals) << '"' << c.UPITNIK << '"';
     }
-}
-
-TEST(Parameter, ASignedFractionKeepsItsDecimals) {
-    EXPECT_EQ(read_parameter("-7.5").BRDANA.decimals, 1);
-    EXPECT_DOUBLE_EQ(read_parameter("-7.5").BRDANA.days, 7.5);
 }
 
 }  // namespace

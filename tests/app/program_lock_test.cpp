@@ -10,6 +10,7 @@
 #include <string>
 
 #include "birthdays/birthday_table.h"
+#include "support/birthday_file.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/program_end.h"
@@ -71,23 +72,74 @@ void type_an_add(platform::PtySession& session) {
     session.type("marko horvat\r150810");
 }
 
-TEST(ProgramLock, AnotherProgramsAppendEndsTheEntryModeWithoutWritingOverIt) {
+// Deletes the first person of the list in the entry mode, as a user confirms it.
+void type_a_delete(platform::PtySession& session) {
+    ASSERT_TRUE(session.wait_for_text("Ivan Primjeric")) << session.output();
+    session.type("b");
+    ASSERT_TRUE(session.wait_for_text("Brisanje")) << session.output();
+    session.type("\x1b[C\r");  // Right to "DA", then Enter
+}
+
+std::string peer_tables(const std::string& arguments) {
+    return kalendici::testing::system_python() + " " KALENDICI_SOURCE_DIR "/tests/birthdays/peer_tables.py " +
+           arguments;
+}
+
+// Another program that takes no lock changes the table while the entry mode holds it; the add
+// or delete that follows ends the program with the message, and the file stays as that program
+// left it. Before, an add after a rename went into the old file, which no name stood for.
+TEST(ProgramLock, AnotherProgramsChangeEndsTheEntryModeWithoutWritingOverIt) {
     if (!kalendici::testing::python_has("dbf")) GTEST_SKIP() << "python3-dbf is not installed";
+    struct Case {
+        const char* what;
+        std::string peer;  // run in the table's directory
+        void (*ours)(platform::PtySession&);
+    };
+    const Case cases[] = {
+        {"python3-dbf appends, then an add",
+         kalendici::testing::system_python() +
+             " -c \"import dbf; t = dbf.Table('Kalendic.dbf'); t.open(dbf.READ_WRITE); t.append({'ime': 'Peer'}); "
+             "t.close()\"",
+         type_an_add},
+        {"a copy renamed over the table, then an add", "cp Kalendic.dbf n.dbf && mv n.dbf Kalendic.dbf", type_an_add},
+        {"a copy renamed over the table, then a delete", "cp Kalendic.dbf n.dbf && mv n.dbf Kalendic.dbf",
+         type_a_delete},
+        {"python3-dbf renames a person, then a delete", peer_tables("change dbf-rename Kalendic.dbf"), type_a_delete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kalendici::testing::InScratchDirectory directory;
+        birthdays::ensure_table();
+        platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
+        ASSERT_TRUE(entry.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << entry.output();
+        const auto peer = run_command(c.peer);
+        ASSERT_EQ(peer.status, 0) << peer.output;
+        const std::string left_by_peer = read_bytes("Kalendic.dbf");
+        c.ours(entry);
+        EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
+        EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program"), std::string::npos) << entry.output();
+        EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
+        EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
+    }
+}
+
+// A table of 1 MiB and more is mapped from its file; another program that cuts the file short
+// (truncate -s 100) took the pages from under the list, and the next key ended the program with
+// SIGBUS. Now it ends with the message, status 1, the terminal restored, nothing written.
+TEST(ProgramLock, AMappedTableCutShortEndsTheEntryModeWithTheMessage) {
     kalendici::testing::InScratchDirectory directory;
-    birthdays::ensure_table();
+    kalendici::testing::write_numbered_people(30'000);  // 1.35 MB
     platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
-    ASSERT_TRUE(entry.wait_until([] { return locked_by_someone("Kalendic.dbf"); })) << entry.output();
-    // python3-dbf takes no lock, and appends while the entry mode holds the table.
-    const auto peer = run_command(kalendici::testing::system_python() +
-                                  " -c \"import dbf; t = dbf.Table('Kalendic.dbf'); t.open(dbf.READ_WRITE); "
-                                  "t.append({'ime': 'Peer'}); t.close()\"");
-    ASSERT_EQ(peer.status, 0) << peer.output;
-    const std::string left_by_peer = read_bytes("Kalendic.dbf");
-    type_an_add(entry);
+    ASSERT_TRUE(entry.wait_for_text("Osoba")) << entry.output();
+    const auto cut = run_command("truncate -s 100 Kalendic.dbf");
+    ASSERT_EQ(cut.status, 0) << cut.output;
+    entry.type("\x1b[F");  // End: the last people of the list
     EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
-    EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program"), std::string::npos) << entry.output();
+    EXPECT_NE(entry.output().find("Kalendic.dbf je promijenio drugi program dok je bio otvoren ovdje"),
+              std::string::npos)
+        << entry.output();
     EXPECT_EQ(entry.modes().c_lflag, entry.modes_at_start().c_lflag);
-    EXPECT_EQ(read_bytes("Kalendic.dbf"), left_by_peer);
+    EXPECT_EQ(fs::file_size("Kalendic.dbf"), 100u);
 }
 
 TEST(ProgramLock, AFileSizeLimitFailsTheAddCleanly) {
@@ -118,16 +170,18 @@ TEST(ProgramLock, RemindersRunSideBySideAndOnAReadOnlyTable) {
     fs::remove("one.txt");
     fs::remove("two.txt");
 
-    // A read-only table in a read-only directory, read by a user who may change neither.
+    // A read-only table in a read-only directory, read by a user who may change neither: root
+    // becomes nobody for it (setpriv needs root); any other user is such a user already.
     ::chmod("Kalendic.dbf", 0444);
     ::chmod(place.c_str(), 0555);
-    const auto reminder =
-        run_command("cd " + place + " && setpriv --reuid=65534 --regid=65534 --clear-groups " KALENDICI_PROGRAM);
+    const std::string as_nobody = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const auto reminder = run_command("cd " + place + " && " + as_nobody + KALENDICI_PROGRAM);
     ::chmod(place.c_str(), 0755);
     EXPECT_EQ(reminder.status, 0) << reminder.output;
     EXPECT_NE(reminder.output.find("Kalendici V1.1"), std::string::npos) << reminder.output;
 
-    // The entry mode refuses it, as root too.
+    // The entry mode refuses it with the same message for root, who could write it, and for a
+    // user, whom the system refuses.
     platform::PtySession entry(KALENDICI_PROGRAM, {"/U"});
     EXPECT_TRUE(kalendici::testing::ended_with_status(entry.wait_end(), 1));
     EXPECT_NE(entry.output().find("Kalendic.dbf je samo za čitanje: dozvole nikome ne daju da ga mijenja"),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -85,6 +86,24 @@ TEST_P(Window, ListsEveryPersonWithTheDayTheDaysFromTodayAndTheAge) {
     const BirthdayWindow window(table, test.today, test.whole_days);
     EXPECT_EQ(window.today_count(), test.today_count);
     EXPECT_EQ(lines_of(window), test.lines);
+
+    // A walk meets the same people: in the reminder's order as the places hold them, in the
+    // order of the days as the days come after today, those of one day as the places hold them.
+    std::vector<std::string> reminder_order;
+    window.for_each(BirthdayWindow::Order::reminder,
+                    [&](const Birthday& birthday) { reminder_order.push_back(line_of(birthday)); });
+    EXPECT_EQ(reminder_order, test.lines);
+
+    std::vector<Birthday> by_place;
+    for (std::size_t place = 0; place < window.size(); ++place) by_place.push_back(window[place]);
+    std::stable_sort(by_place.begin(), by_place.end(),
+                     [](const Birthday& a, const Birthday& b) { return a.days_from_today < b.days_from_today; });
+    std::vector<std::string> expected_days_order;
+    for (const Birthday& birthday : by_place) expected_days_order.push_back(line_of(birthday));
+    std::vector<std::string> days_order;
+    window.for_each(BirthdayWindow::Order::days,
+                    [&](const Birthday& birthday) { days_order.push_back(line_of(birthday)); });
+    EXPECT_EQ(days_order, expected_days_order);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Window, ::testing::ValuesIn(kCases),

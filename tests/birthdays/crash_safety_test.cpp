@@ -7,11 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -24,6 +21,7 @@
 #include "support/child_process.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
+#include "support/peer_readers.h"
 
 namespace kalendici::birthdays {
 namespace {
@@ -120,49 +118,6 @@ struct Ledger {
     }
 };
 
-// The people of the table as we list them: in the order of the file, those marked deleted left
-// out, as lines NAME|YYYY-MM-DD like peer_tables.py's.
-std::string our_view() {
-    BirthdayTable table = BirthdayTable::open();
-    std::string lines;
-    for (table.go_first(); !table.at_end(); table.skip()) {
-        const Person person = table.current();
-        const platform::CivilDate born = platform::civil_date(person.birth_date);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", born.year, born.month, born.day);
-        lines.append(person.name).append("|").append(date).append("\n");
-    }
-    return lines;
-}
-
-constexpr std::array<const char*, 4> kPeers = {"dbfread", "dbf", "gdal", "shapelib"};
-
-// What each peer reader lists, all four run at once.
-std::array<std::string, kPeers.size()> peer_views() {
-    std::array<FILE*, kPeers.size()> pipes{};
-    for (std::size_t i = 0; i < kPeers.size(); ++i) {
-        const std::string command = kalendici::testing::system_python() +
-                                    " " KALENDICI_SOURCE_DIR "/tests/birthdays/peer_tables.py read " + kPeers[i] +
-                                    " Kalendic.dbf 2>&1";
-        pipes[i] = ::popen(command.c_str(), "r");
-    }
-    std::array<std::string, kPeers.size()> views;
-    for (std::size_t i = 0; i < kPeers.size(); ++i) {
-        if (pipes[i] == nullptr) continue;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipes[i])) > 0;) views[i].append(buffer, n);
-        const int status = ::pclose(pipes[i]);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kPeers[i] << ": " << views[i];
-    }
-    return views;
-}
-
-bool peers_installed() {
-    return kalendici::testing::python_has("dbfread") && kalendici::testing::python_has("dbf") &&
-           kalendici::testing::run_command("ogrinfo --version").status == 0 &&
-           kalendici::testing::run_command("command -v dbfdump").status == 0;
-}
-
 TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingThatWasDone) {
     kalendici::testing::InScratchDirectory directory;
     ensure_table();
@@ -178,7 +133,7 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingThatWasDone) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    const bool compare_peers = peers_installed();
+    const bool compare_peers = kalendici::testing::peer_readers_installed();
     if (!compare_peers) ADD_FAILURE() << "the peer readers are not installed: only our view is checked";
     for (std::size_t round = 1; round <= 300; ++round) {
         int pipe_fds[2];
@@ -209,10 +164,10 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingThatWasDone) {
         ledger.check_and_settle(round);
         if (HasFatalFailure()) return;
         if (compare_peers) {
-            const std::string ours = our_view();
-            const auto theirs = peer_views();
-            for (std::size_t i = 0; i < kPeers.size(); ++i)
-                ASSERT_EQ(theirs[i], ours) << kPeers[i] << " after kill " << round;
+            const std::string ours = kalendici::testing::our_view();
+            const auto theirs = kalendici::testing::peer_views();
+            for (std::size_t i = 0; i < theirs.size(); ++i)
+                ASSERT_EQ(theirs[i], ours) << kalendici::testing::kPeerReaders[i] << " after kill " << round;
         }
         // No copy of a pack cut short is left beside the table once it is open again.
         EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);

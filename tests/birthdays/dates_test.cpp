@@ -105,6 +105,53 @@ TEST(Dates, JulianDayNumbersRoundTrip) {
     }
 }
 
+TEST(Dates, WeekdaysFromSundayOn) {
+    EXPECT_EQ(platform::weekday(julian_day(2000, 1, 1)), 6);  // a Saturday
+    EXPECT_EQ(platform::weekday(julian_day(2026, 12, 26)), 6);
+    EXPECT_EQ(platform::weekday(julian_day(2025, 3, 10)), 1);  // a Monday
+    EXPECT_EQ(platform::weekday(julian_day(1, 1, 1)), 1);
+    EXPECT_EQ(platform::weekday(0), 1);  // the empty date's day, a Monday
+    EXPECT_EQ(platform::weekday(-1), 0);
+}
+
+TEST(Dates, IsoDateTexts) {
+    struct Case {
+        const char* text;
+        std::int32_t date;
+    };
+    const Case cases[] = {
+        {"2026-12-26", julian_day(2026, 12, 26)},
+        {"2024-02-29", julian_day(2024, 2, 29)},
+        {"0001-01-01", julian_day(1, 1, 1)},
+        {"9999-12-31", julian_day(9999, 12, 31)},
+        {"2025-02-29", 0},
+        {"2025-04-31", 0},
+        {"2025-13-01", 0},
+        {"2025-00-10", 0},
+        {"0000-01-01", 0},
+        {"2025-1-1", 0},
+        {"2025-01-01 ", 0},
+        {"20250101", 0},
+        {"2025/01/01", 0},
+        {"+025-01-01", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(date_of_iso_text(c.text), c.date) << c.text;
+    EXPECT_EQ(iso_date_text({2026, 1, 5}), "2026-01-05");
+    EXPECT_EQ(iso_date_text({987, 12, 31}), "0987-12-31");
+    EXPECT_EQ(basic_date_text({2028, 2, 29}), "20280229");
+    EXPECT_EQ(basic_date_text({100, 10, 1}), "01001001");
+}
+
+TEST(Dates, TwentyNinthOfFebruaryFallsOnTheTwentyEighthInACommonYear) {
+    EXPECT_EQ(birthday_in(2025, 2, 29).day, 28);
+    EXPECT_EQ(birthday_in(2024, 2, 29).day, 29);
+    EXPECT_EQ(birthday_in(2100, 2, 29).day, 28);
+    EXPECT_EQ(birthday_in(2000, 2, 29).day, 29);
+    EXPECT_EQ(birthday_in(2025, 2, 28).day, 28);
+    EXPECT_EQ(birthday_in(2025, 3, 1).month, 3);
+}
+
 // The key is the text rule itself: the first five characters of "dd.mm.yy" read back as a date.
 TEST(Dates, TheOrderingKeyIsTheDayAndMonthIn1900) {
     const std::int32_t in_1900 = julian_day(1900, 1, 1) - 1;

@@ -5,6 +5,13 @@
                                    (trailing blanks of the name dropped; no date: nothing after |)
   peer_tables.py write PEER FILE   writes a new table, fields IME (C 36) and DATUM (D 8), with the
                                    records given on standard input as such lines
+  peer_tables.py change HOW FILE   changes the table in place, as another program saves its work,
+                                   without taking a lock: HOW is dbf-rename (python3-dbf renames
+                                   the first record's person to "Drukcije Ime"), gdal-delete (GDAL
+                                   marks the first record deleted, DeleteFeature with
+                                   AUTO_REPACK=NO) or dbf-replace (python3-dbf deletes the first
+                                   record, packs the table and appends "Dodan Izvana"); the file
+                                   keeps its size, its record count and its inode
 
 PEER: dbfread (python3-dbfread, reads only), dbf (python3-dbf), gdal (ogrinfo, ogr2ogr) and
 shapelib (dbfdump, dbfadd; its dbfcreate makes no date fields, so the empty table it fills is
@@ -108,20 +115,52 @@ def write_shapelib(path, people):
         run(["dbfadd", path, name, date.strftime("%Y%m%d") if date else ""])
 
 
+def change_dbf_rename(path):
+    import dbf
+    table = dbf.Table(path)
+    table.open(dbf.READ_WRITE)
+    with table[0] as record:
+        record[0] = "Drukcije Ime"
+    table.close()
+
+
+def change_gdal_delete(path):
+    from osgeo import gdal
+    gdal.UseExceptions()
+    dataset = gdal.OpenEx(path, gdal.OF_VECTOR | gdal.OF_UPDATE, open_options=["AUTO_REPACK=NO"])
+    dataset.GetLayer(0).DeleteFeature(0)
+    dataset = None
+
+
+def change_dbf_replace(path):
+    import dbf
+    table = dbf.Table(path)
+    table.open(dbf.READ_WRITE)
+    dbf.delete(table[0])
+    table.pack()
+    table.append(("Dodan Izvana", None))
+    table.close()
+
+
 READERS = {"dbfread": read_dbfread, "dbf": read_dbf, "gdal": read_gdal,
            "shapelib": read_shapelib}
 WRITERS = {"dbf": write_dbf, "gdal": write_gdal, "shapelib": write_shapelib}
+CHANGES = {"dbf-rename": change_dbf_rename, "gdal-delete": change_gdal_delete,
+           "dbf-replace": change_dbf_replace}
 
 
 def main():
     sys.stdout.reconfigure(encoding="latin-1", newline="\n")
     sys.stdin.reconfigure(encoding="latin-1")
-    if len(sys.argv) != 4 or sys.argv[1] not in ("read", "write"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("read", "write", "change"):
         sys.exit(__doc__)
     action, peer, path = sys.argv[1:]
     if action == "read":
         for text in READERS[peer](path):
             print(text)
+        return
+    if action == "change":
+        CHANGES[peer](path)
         return
     people = []
     for text in sys.stdin.read().splitlines():

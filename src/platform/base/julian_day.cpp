@@ -42,4 +42,10 @@ CivilDate civil_date(std::int32_t julian) {
     return {year, month, day};
 }
 
+int weekday(std::int32_t julian) {
+    // Julian day 0 was a Monday.
+    const std::int32_t from_sunday = (julian + 1) % 7;
+    return static_cast<int>(from_sunday < 0 ? from_sunday + 7 : from_sunday);
+}
+
 }  // namespace kalendici::platform

@@ -17,5 +17,7 @@ int days_in_month(int year, int month);
 std::int32_t julian_day(int year, int month, int day);
 // The calendar date of a Julian day number (any number: the empty date 0 is a day in 4714 BC).
 CivilDate civil_date(std::int32_t julian);
+// The day of the week of a Julian day number: 0 for Sunday .. 6 for Saturday, as LocalTime counts.
+int weekday(std::int32_t julian);
 
 }  // namespace kalendici::platform

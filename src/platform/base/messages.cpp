@@ -36,6 +36,14 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {usage_unexpected_value, "opcija {} ne prima vrijednost"},
     {usage_option_twice, "opcija {} je navedena dvaput"},
     {usage_unexpected_operand, "{} ne prima argument {}"},
+    {usage_invalid_date, "opcija {} traži datum GGGG-MM-DD, a ne {}"},
+    {usage_invalid_number, "opcija {} traži cijeli broj od {} do {}, a ne {}"},
+    {usage_options_together, "opcije {} i {} ne idu zajedno"},
+    {usage_option_only_with, "opcija {} ide samo uz {}"},
+    {usage_output_is_table, "opcija {} navodi samu tablicu rođendana ({}): ona se ne zamjenjuje"},
+
+    {export_left_out, "osobe bez ispravnog datuma rođenja nisu izvezene: {}"},
+    {output_file_not_written, "{} se ne može zapisati: {}"},
 
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
     {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},
@@ -84,21 +92,27 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {table_changed_by_another,
      "{} je promijenio drugi program dok je bio otvoren ovdje: ništa nije zapisano, tablica je kakvu ju je on "
      "ostavio"},
-    {table_write_failed, "{} se ne može zapisati ({})"},
+    // A change that failed: what it was, then what every reader sees now.
+    {table_write_failed, "{} se ne može zapisati ({}; {})"},
     {changing_field, "promjena polja"},
     {marking_deleted, "označavanje zapisa za brisanje"},
-    {adding_record, "dodavanje zapisa; tablica je nepromijenjena"},
-    {deleting_record, "brisanje zapisa; tablica je nepromijenjena"},
-    {table_pack_failed, "{} se ne može sažeti (tablica je nepromijenjena)"},
+    {adding_record, "dodavanje zapisa"},
+    {deleting_record, "brisanje zapisa"},
+    {packing_table, "sažimanje tablice"},
+    {table_unchanged, "tablica je nepromijenjena"},
+    {change_maybe_not_on_disk, "promjena je zapisana, ali možda nije spremljena na disk"},
+    {table_created_maybe_not_on_disk, "{} je stvoren, ali možda nije spremljen na disk"},
     {table_no_new_file, "{} se ne može sažeti: u {} se ne može napraviti nova datoteka"},
     {date_out_of_range, "{} ne može spremiti datum dana broj {} u polje {}: spremaju se samo godine 1 do 9999"},
     {table_memory_locked, "tablica u memoriji ne može se mijenjati"},
+    {table_out_of_memory, "{} se ne može učitati: nema dovoljno memorije"},
+    {out_of_memory, "nema dovoljno memorije"},
 };
 
 constexpr bool in_order() {
     for (std::size_t i = 0; i < std::size(kTexts); ++i)
         if (static_cast<std::size_t>(kTexts[i].first) != i) return false;
-    return static_cast<std::size_t>(table_memory_locked) + 1 == std::size(kTexts);
+    return static_cast<std::size_t>(out_of_memory) + 1 == std::size(kTexts);
 }
 static_assert(in_order(), "one text for each message, in the order of the enumeration");
 

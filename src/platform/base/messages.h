@@ -36,6 +36,14 @@ enum class Message {
     usage_unexpected_value,
     usage_option_twice,
     usage_unexpected_operand,
+    usage_invalid_date,
+    usage_invalid_number,
+    usage_options_together,
+    usage_option_only_with,
+    usage_output_is_table,
+    // The companion program's commands.
+    export_left_out,
+    output_file_not_written,
     // The birthday table.
     not_birthday_table_missing_field,
     not_birthday_table_field_kind,
@@ -87,10 +95,15 @@ enum class Message {
     marking_deleted,
     adding_record,
     deleting_record,
-    table_pack_failed,
+    packing_table,
+    table_unchanged,
+    change_maybe_not_on_disk,
+    table_created_maybe_not_on_disk,
     table_no_new_file,
     date_out_of_range,
     table_memory_locked,
+    table_out_of_memory,
+    out_of_memory,
 };
 
 // The text with its "{}" filled by `values`, in order; a "{}" without a value stays empty.

@@ -15,6 +15,8 @@ namespace kalendici::platform {
 char32_t character_of_program_byte(std::uint8_t byte);
 // The text in UTF-8, the Croatian letters as letters.
 std::string utf8_of_program_text(std::string_view text);
+// The same at the end of `out`, for those who write the names of millions of people.
+void append_utf8_of_program_text(std::string& out, std::string_view text);
 // The byte that stores a character in the 7-bit convention, which every dBASE program reads the
 // same way: the ten Croatian letters and the printable ASCII characters that are not their codes.
 // None for any other character: a byte of code page 437 above 0x7F is not taken, since other

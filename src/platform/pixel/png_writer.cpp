@@ -1,54 +1,42 @@
 #include "platform/pixel/png_writer.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <string>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
+#include "platform/base/file_replacement.h"
 #include "platform/base/messages.h"
 
 namespace kalendici::platform {
 
 namespace {
 
-std::string errno_text() { return std::generic_category().message(errno); }
-
-// Beside the target so that the rename stays within one file system; the process id keeps
-// two programs writing the same picture apart.
-std::filesystem::path temporary_beside(const std::filesystem::path& file) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    return temporary;
+[[noreturn]] void refuse(const std::filesystem::path& file, const std::string& cause) {
+    throw PngWriteError(message(Message::png_not_written, {file.string(), cause}));
 }
 
-// Writes the PNG to `temporary`; answers an empty text on success, else the cause.
-std::string write_temporary(const std::filesystem::path& temporary, const RgbaImage& image) {
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (descriptor < 0) return errno_text();
-    std::FILE* output = ::fdopen(descriptor, "wb");
-    if (!output) {
-        const std::string cause = errno_text();
-        ::close(descriptor);
-        return cause;
-    }
-
+// The image encoded as a PNG file's bytes; empty, with `cause` set, when libpng refuses it.
+std::vector<char> encoded(const RgbaImage& image, std::string& cause) {
     png_image header{};
     header.version = PNG_IMAGE_VERSION;
     header.width = static_cast<png_uint_32>(image.width);
     header.height = static_cast<png_uint_32>(image.height);
     header.format = PNG_FORMAT_RGBA;
     header.flags = PNG_IMAGE_FLAG_FAST;
-    const bool encoded = png_image_write_to_stdio(&header, output, 0, image.pixels.data(), 0, nullptr) != 0;
-    std::string cause = encoded ? std::string{} : std::string(header.message);
+    // The first call answers the size, the second writes.
+    png_alloc_size_t size = 0;
+    std::vector<char> bytes;
+    if (png_image_write_to_memory(&header, nullptr, &size, 0, image.pixels.data(), 0, nullptr) != 0) {
+        bytes.resize(size);
+        if (png_image_write_to_memory(&header, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr) == 0)
+            bytes.clear();
+        bytes.resize(std::min<std::size_t>(bytes.size(), size));
+    }
+    if (bytes.empty()) cause = header.message;
     png_image_free(&header);
-
-    if (std::fflush(output) != 0 && cause.empty()) cause = errno_text();
-    if (std::fclose(output) != 0 && cause.empty()) cause = errno_text();
-    return cause;
+    return bytes;
 }
 
 }  // namespace
@@ -56,14 +44,17 @@ std::string write_temporary(const std::filesystem::path& temporary, const RgbaIm
 void write_png(const std::filesystem::path& file, const RgbaImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
-        throw PngWriteError(message(Message::png_not_written, {file.string(), message(Message::png_wrong_image)}));
+        refuse(file, message(Message::png_wrong_image));
 
-    const std::filesystem::path temporary = temporary_beside(file);
-    std::string cause = write_temporary(temporary, image);
-    if (cause.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) cause = errno_text();
-    if (!cause.empty()) {
-        std::remove(temporary.c_str());
-        throw PngWriteError(message(Message::png_not_written, {file.string(), cause}));
+    std::string cause;
+    const std::vector<char> bytes = encoded(image, cause);
+    if (bytes.empty()) refuse(file, cause);
+    try {
+        FileReplacement replacement(file);
+        replacement.write(std::string_view(bytes.data(), bytes.size()));
+        replacement.commit();
+    } catch (const FileWriteError& error) {
+        refuse(file, error.cause());
     }
 }
 

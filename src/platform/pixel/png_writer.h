@@ -13,9 +13,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the image as an RGBA PNG. The picture goes to a temporary file beside `file` first,
-// which is then renamed over it, so a reader sees the old picture or the new one, never a
-// half-written file. Throws PngWriteError naming the file and the cause.
+// Writes the image as an RGBA PNG, replacing the file whole (platform/base/file_replacement.h):
+// a reader sees the old picture or the new one, never a half-written file. Throws PngWriteError
+// naming the file and the cause.
 void write_png(const std::filesystem::path& file, const RgbaImage& image);
 
 }  // namespace kalendici::platform

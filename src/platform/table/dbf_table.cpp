@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/table/file_stamp.h"
 #include "platform/table/ordering_index.h"
 #include "platform/table/table_lock.h"
 #include "platform/table/table_state.h"
@@ -19,15 +20,22 @@ using namespace table_engine;
 namespace {
 
 void read_table(State& s) {
-    std::uint8_t first[dbf::kFileHeaderSize] = {};
-    const std::size_t first_size = static_cast<std::size_t>(std::min<std::uint64_t>(s.file_size, sizeof first));
-    if (int error = io::read_all(s.fd.get(), first, first_size, 0)) {
+    // The fixed file header gives the length of the whole header; both lie in the first read
+    // but for tables of very many fields.
+    constexpr std::uint64_t kFirstRead = 4096;
+    s.header.resize(static_cast<std::size_t>(std::min(s.file_size, kFirstRead)));
+    if (int error = io::read_all(s.fd.get(), s.header.data(), s.header.size(), 0)) {
         refuse(Message::table_not_read, s.name, error);
     }
-    const std::uint32_t header_length = dbf::header_length_of(std::span(first, first_size), s.file_size, s.name);
+    const std::size_t first_size = std::min(s.header.size(), dbf::kFileHeaderSize);
+    const std::uint32_t header_length =
+        dbf::header_length_of(std::span(s.header.data(), first_size), s.file_size, s.name);
+    const std::size_t read = s.header.size();
     s.header.resize(header_length);
-    if (int error = io::read_all(s.fd.get(), s.header.data(), header_length, 0)) {
-        refuse(Message::table_not_read, s.name, error);
+    if (header_length > read) {
+        if (int error = io::read_all(s.fd.get(), s.header.data() + read, header_length - read, read)) {
+            refuse(Message::table_not_read, s.name, error);
+        }
     }
     s.layout = dbf::read_layout(s.header, s.file_size, s.name);
     // A header that counts fewer records than the file holds is read as it says: what lies
@@ -52,12 +60,22 @@ DbfTable DbfTable::open(const std::filesystem::path& file, TableAccess access, L
     state->name = file.string();
     state->access = access;
     state->clock = clock;
+    // Where a pack puts its new file, for a writer: the target of a symbolic link.
+    state->write_path = file;
     std::error_code ec;
-    state->write_path = std::filesystem::is_symlink(file, ec) ? std::filesystem::canonical(file, ec) : file;
+    if (access == TableAccess::read_write && std::filesystem::is_symlink(file, ec))
+        state->write_path = std::filesystem::canonical(file, ec);
     if (state->write_path.empty()) state->write_path = file;
     open_locked(*state);
-    read_table(*state);
-    if (access == TableAccess::read_write) remove_leftovers(state->write_path);
+    try {
+        read_table(*state);
+    } catch (const std::bad_alloc&) {
+        refuse(Message::table_out_of_memory, state->name);
+    }
+    if (access == TableAccess::read_write) {
+        seal_stamp(*state);
+        remove_leftovers(state->write_path);
+    }
     state->natural_order_pending = true;
     return DbfTable(std::move(state));
 }
@@ -68,6 +86,7 @@ bool DbfTable::is_open() const { return state_ != nullptr; }
 
 DbfTable::State& DbfTable::table_state() const {
     if (!state_) throw std::logic_error("the table is not open");
+    if (state_->records.lost()) refuse(Message::table_changed_by_another, state_->name);
     return *state_;
 }
 
@@ -100,8 +119,14 @@ int DbfTable::field_number(std::string_view name) const {
 }
 
 void DbfTable::build_index(int field, KeyOfStored key, int key_values) {
-    build_index(field, key, key_values, keys_of(field, key_values, key));
+    try {
+        build_index(field, key, key_values, keys_of(field, key_values, key));
+    } catch (const std::bad_alloc&) {
+        refuse_memory();
+    }
 }
+
+void DbfTable::refuse_memory() const { refuse(Message::table_out_of_memory, table_state().name); }
 
 void DbfTable::build_index(int field, KeyOfStored key, int key_values, IndexKeys keys) {
     State& s = table_state();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,7 @@ public:
     //   date are taken as they are and kept.
     // - Records marked deleted when the order is built are left out of it (the next pack
     //   removes them), as other dBASE programs hide them.
+    // - A table that the memory the process may have cannot hold is refused by name.
     static DbfTable open(const std::filesystem::path& file, TableAccess access = TableAccess::read_write,
                          LocalClock clock = current_local_time);
 
@@ -101,13 +103,18 @@ public:
     int field_number(std::string_view name) const;
 
     // Orders the records by ascending key of the field, equal keys in record order (a stable
-    // counting sort). The order stays current on append, field assignment and pack.
+    // counting sort). The order stays current on append, field assignment and pack. Where the
+    // memory the process may have cannot hold the order, a TableError says so.
     void build_index(int field, KeyOfStored key, int key_values);
     // The same with the key known when compiling: the pass over the records calls it inline.
     template <KeyOfStored Key>
     void build_index(int field, int key_values) {
-        build_index(field, Key, key_values,
-                    keys_of(field, key_values, [](std::string_view stored) { return Key(stored); }));
+        try {
+            build_index(field, Key, key_values,
+                        keys_of(field, key_values, [](std::string_view stored) { return Key(stored); }));
+        } catch (const std::bad_alloc&) {
+            refuse_memory();
+        }
     }
 
     // Navigation, in index order. Past the last record the table is at end-of-file, on a blank
@@ -159,9 +166,14 @@ public:
     std::int32_t date(int field) const;
 
     // Writing, on a table opened read-write (otherwise std::logic_error). Each call changes the
-    // file on disk before it returns. Each first checks that the file is still as we read it
-    // (its record count and size): the locks are advisory, and a program that does not take
-    // them may have appended. Then nothing is written, and a TableError says so.
+    // file on disk before it returns. Each first checks that the file is still as we read it or
+    // last wrote it, and that its name still stands for it (file_stamp.h): the locks are
+    // advisory, and a program that does not take them may have changed the file in place or
+    // renamed another over it. Then nothing is written, and a TableError says so.
+    // A change that fails (a full or failing disk) leaves a table that every reader reads, the
+    // old one or the new one (write_protocol.h), and its TableError says which: unchanged, or
+    // made but perhaps not on the disk. The table then takes no further change until it is
+    // opened again.
     // Appends one record holding these values (other fields blank) in one write; it becomes
     // the current record.
     void append(std::span<const FieldValue> values);
@@ -173,7 +185,8 @@ public:
     // renames it over the old one; the index is rebuilt. The table goes to its first record.
     void pack();
     // Removes the current record: a pack that leaves it out as well. The old file is not
-    // touched, so a removal that fails leaves it byte for byte as it was. Nothing at end-of-file.
+    // touched, so a removal that fails before the new file has its name leaves it byte for byte
+    // as it was. Nothing at end-of-file.
     void remove_current();
 
     struct State;
@@ -189,8 +202,11 @@ private:
     IndexKeys keys_of(int field, int key_values, Key key) const;
     void build_index(int field, KeyOfStored key, int key_values, IndexKeys keys);
     [[noreturn]] static void refuse_key(int key, int key_values);
-    // Both throw std::logic_error when the table is closed; open_state() also makes sure the
-    // table has an order to walk.
+    // A TableError for a table that the memory the process may have cannot hold, for its name.
+    [[noreturn]] void refuse_memory() const;
+    // Both throw std::logic_error when the table is closed, and a TableError when its mapped
+    // file was cut short under it (bus_error_guard.h); open_state() also makes sure the table
+    // has an order to walk.
     State& table_state() const;
     State& open_state() const;
     std::unique_ptr<State> state_;

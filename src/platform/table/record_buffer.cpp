@@ -32,8 +32,13 @@ bool RecordBuffer::map_file(int fd, std::uint64_t offset, std::size_t size) {
     // only read never pays for that.
     void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
     if (base == MAP_FAILED) return false;
+    bus_error_guard::WatchedMapping* const watched = bus_error_guard::watch(base, length);
+    if (watched == nullptr) {
+        ::munmap(base, length);
+        return false;
+    }
     heap_.reset();
-    mapping_ = Mapping(base, length);
+    mapping_ = Mapping(base, length, watched);
     data_ = static_cast<char*>(base) + (offset - start);
     size_ = capacity_ = size;
     return true;
@@ -76,14 +81,17 @@ RecordBuffer::Mapping& RecordBuffer::Mapping::operator=(Mapping&& other) noexcep
     std::swap(base_, other.base_);
     std::swap(length_, other.length_);
     std::swap(writable_, other.writable_);
+    std::swap(watched_, other.watched_);
     return *this;
 }
 
 void RecordBuffer::Mapping::reset() {
+    if (watched_ != nullptr) bus_error_guard::unwatch(*watched_);
     if (base_ != nullptr) ::munmap(base_, length_);
     base_ = nullptr;
     length_ = 0;
     writable_ = false;
+    watched_ = nullptr;
 }
 
 bool RecordBuffer::Mapping::grow(std::size_t length) {
@@ -91,6 +99,7 @@ bool RecordBuffer::Mapping::grow(std::size_t length) {
     if (grown == MAP_FAILED) return false;
     base_ = grown;
     length_ = length;
+    if (watched_ != nullptr) bus_error_guard::move(*watched_, base_, length_);
     return true;
 }
 

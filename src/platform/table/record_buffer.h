@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/table/bus_error_guard.h"
+
 namespace kalendici::platform {
 
 class RecordBuffer {
@@ -25,6 +27,9 @@ public:
     char* data();
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
+    // Whether the file of a mapped area was cut short under it (bus_error_guard.h): what it
+    // holds now is zeros.
+    bool lost() const { return mapping_.lost(); }
 
 private:
     // Maps the file's bytes from `offset` on privately; false when the system refuses.
@@ -33,13 +38,15 @@ private:
     class Mapping {
     public:
         Mapping() = default;
-        Mapping(void* base, std::size_t length) : base_(base), length_(length) {}
+        Mapping(void* base, std::size_t length, bus_error_guard::WatchedMapping* watched)
+            : base_(base), length_(length), watched_(watched) {}
         Mapping(Mapping&& other) noexcept { *this = std::move(other); }
         Mapping& operator=(Mapping&& other) noexcept;
         ~Mapping() { reset(); }
         void reset();
         void make_writable();
         bool mapped() const { return base_ != nullptr; }
+        bool lost() const { return watched_ != nullptr && watched_->lost.load(std::memory_order_relaxed); }
         // Grows the mapping to `length` bytes, moved if it must be; false when the system refuses.
         bool grow(std::size_t length);
         char* base() const { return static_cast<char*>(base_); }
@@ -48,6 +55,7 @@ private:
         void* base_ = nullptr;
         std::size_t length_ = 0;
         bool writable_ = false;
+        bus_error_guard::WatchedMapping* watched_ = nullptr;
     };
 
     std::unique_ptr<char[]> heap_;

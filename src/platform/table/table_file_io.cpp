@@ -76,11 +76,6 @@ int sync_all(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int truncate_to(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
 
-void sync_directory(const std::filesystem::path& directory) {
-    const Descriptor dir(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) ::fsync(dir.get());
-}
-
 std::string error_text(int error) { return std::strerror(error); }
 
 }  // namespace kalendici::platform::table_file_io

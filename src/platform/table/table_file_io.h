@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/file_replacement.h"
 #include "platform/base/write_all.h"
 
 namespace kalendici::platform::table_file_io {
@@ -45,8 +46,8 @@ using platform::write_all;
 int sync_data(int fd);
 int sync_all(int fd);
 int truncate_to(int fd, std::uint64_t size);
-// Flushes a directory's entries (after a rename or a new file) as far as its file system can.
-void sync_directory(const std::filesystem::path& directory);
+// Directories are flushed by the platform's one function too.
+using platform::sync_directory;
 
 std::string error_text(int error);
 

@@ -13,6 +13,7 @@
 #include "platform/base/messages.h"
 #include "platform/table/dbf_layout.h"
 #include "platform/table/dbf_table.h"
+#include "platform/table/file_stamp.h"
 #include "platform/table/large_arrays.h"
 #include "platform/table/record_buffer.h"
 #include "platform/table/table_file_io.h"
@@ -30,6 +31,8 @@ struct DbfTable::State {
     LocalClock clock = nullptr;        // gives the last-update date of each change
     TableAccess access = TableAccess::read_write;
     table_file_io::Descriptor fd;
+    table_engine::FileStamp stamp;     // the file as last read or written, for writers
+    std::string change_refused;        // the message of a change that failed: no change after it
     std::vector<std::uint8_t> header;  // as read, kept byte for byte
     dbf::Layout layout;
     std::uint64_t file_size = 0;

@@ -1,5 +1,6 @@
 #include "platform/table/temporary_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/table/table_state.h"
@@ -62,12 +64,17 @@ table_file_io::Descriptor create_beside(const std::filesystem::path& file, mode_
 
 void remove_leftovers(const std::filesystem::path& file) {
     const std::string prefix = leftover_prefix(file);
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(directory_of(file), ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && !writer_may_live(name, prefix.size())) remove_unless_held(it->path());
+    const std::filesystem::path directory = directory_of(file);
+    // The names are read as they come, without a path made for each: the directory may hold
+    // many other files, and this runs at every open for writing.
+    DIR* const entries = ::opendir(directory.c_str());
+    if (entries == nullptr) return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(prefix) && !writer_may_live(std::string(name), prefix.size()))
+            remove_unless_held(directory / name);
     }
+    ::closedir(entries);
 }
 
 }  // namespace kalendici::platform::table_engine

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/base/cp437.h"
+
 namespace kalendici::platform {
 namespace {
 
@@ -12,6 +16,23 @@ TEST(ProgramLetters, StoredNamesReadAsUnicode) {
     EXPECT_EQ(utf8_of_program_text("@eljko [imi} `{"), "Željko Šimić žš");
     // Bytes of code page 437 that a keyboard typed into the entry mode.
     EXPECT_EQ(utf8_of_program_text("Ren\x82"), "René");
+}
+
+// Every byte, alone and in a run of all 256, as its character in UTF-8 (code page 437 takes up
+// to three octets), after what the text already holds.
+TEST(ProgramLetters, EveryByteAppendsItsCharacter) {
+    std::string all_bytes;
+    std::string expected = "kept: ";
+    for (int byte = 0; byte < 256; ++byte) {
+        all_bytes += static_cast<char>(byte);
+        std::string one;
+        append_utf8(one, character_of_program_byte(static_cast<std::uint8_t>(byte)));
+        EXPECT_EQ(utf8_of_program_text(std::string(1, static_cast<char>(byte))), one) << byte;
+        expected += one;
+    }
+    std::string out = "kept: ";
+    append_utf8_of_program_text(out, all_bytes);
+    EXPECT_EQ(out, expected);
 }
 
 TEST(ProgramLetters, SevenBitBytesOfCharacters) {

@@ -46,6 +46,19 @@ TEST(PngWriter, ReplacesTheOldPictureAndLeavesNoTemporaryFile) {
     EXPECT_EQ(directory_entries(scratch.path()), std::vector<std::string>{"screen.png"});
 }
 
+// A snapshot file that is a link (to where the pictures are kept) stays a link.
+TEST(PngWriter, WritesWhereALinkPoints) {
+    const testing::InScratchDirectory scratch;
+    std::filesystem::create_directory(scratch.path() / "pictures");
+    std::filesystem::create_symlink("pictures/last.png", scratch.path() / "screen.png");
+    const RgbaImage image = varied_image(3, 2);
+
+    write_png(scratch.path() / "screen.png", image);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch.path() / "screen.png"));
+    EXPECT_TRUE(read_png(scratch.path() / "pictures" / "last.png").pixels == image.pixels);
+}
+
 struct FailureCase {
     const char* name;
     std::function<std::filesystem::path(const testing::InScratchDirectory&)> target;

@@ -1,16 +1,22 @@
 #include "platform/table/dbf_table.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -324,6 +330,142 @@ TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
     EXPECT_EQ(*first_c, "C-first") << "the first record now heads the C names";
 }
 
+// A mapped table whose file another program cuts short: the pages past its new end can no
+// longer be read (SIGBUS). The read that meets them finds zeros instead, and the engine's next
+// call says that the table was changed by another program; nothing is written.
+TEST_F(TableTest, AMappedTableCutShortByAnotherProgramIsRefusedAtTheNextCall) {
+    constexpr std::uint32_t kRecords = 60'000;  // 1.5 MB: mapped
+    std::string b = read_bytes(file_);
+    b.pop_back();
+    for (std::uint32_t r = 0; r < kRecords; ++r)
+        b += " " + padded("N" + std::to_string(r)) + "19690531" + "     " + " ";
+    b += '\x1A';
+    for (int i = 0; i < 4; ++i) b[4 + static_cast<std::size_t>(i)] = static_cast<char>((kRecords >> (8 * i)) & 0xFF);
+    write_bytes(file_, b);
+    const auto outcome = run_in_child([&](std::string& report) {
+        DbfTable table = DbfTable::open(file_);
+        table.go_to(kRecords);
+        if (name_at(table) != padded("N" + std::to_string(kRecords - 1))) return 2;
+        if (::truncate(file_.c_str(), 100) != 0) return 3;
+        const DbfTable::RecordArea area = table.records();
+        if (area.first[std::size_t{kRecords - 1} * area.record_length + 1] != '\0') return 4;
+        for (const auto& call : std::vector<std::function<void()>>{[&] { table.go_top(); }, [&] { add(table, "X"); },
+                                                                   [&] { table.bytes(1, kName); }}) {
+            try {
+                call();
+                return 5;
+            } catch (const TableError& e) {
+                report += std::string(e.what()) + "\n";
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(outcome.exit_code, 0) << "-1: ended by a signal";
+    const std::string changed =
+        "t.dbf je promijenio drugi program dok je bio otvoren ovdje: ništa nije zapisano, tablica je kakvu ju je on "
+        "ostavio\n";
+    EXPECT_EQ(outcome.output, changed + changed + changed);
+    EXPECT_EQ(fs::file_size(file_), 100u);
+}
+
+// With the engine's handler in place, a SIGBUS of another mapping, or one sent by a process,
+// ends the process as it did without it (by the signal; under AddressSanitizer, by its report).
+TEST_F(TableTest, ASigbusOutsideTheTablesEndsTheProgramAsBefore) {
+    std::string b = read_bytes(file_);
+    b.pop_back();
+    b.append(std::size_t{60'000} * kRecordLength, ' ');
+    b += '\x1A';
+    b[4] = '\x60';  // 60,000 records: mapped
+    b[5] = '\xEA';
+    write_bytes(file_, b);
+    // How a child ends: by its signal, or its exit status (negative).
+    const auto end_of = [&](bool table_open, void (*fault)()) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::optional<DbfTable> table;
+            if (table_open) table.emplace(DbfTable::open(file_));
+            if (table_open && table->record_count() != 60'000) ::_exit(2);
+            fault();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) ? WTERMSIG(status) : -WEXITSTATUS(status);
+    };
+    const auto another_mapping_cut_short = [] {
+        kalendici::testing::write_bytes("other", std::string(3 * 4096, 'x'));
+        const int fd = ::open("other", O_RDONLY);
+        const auto* other = static_cast<const volatile char*>(::mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0));
+        if (::truncate("other", 10) == 0) static_cast<void>(other[2 * 4096]);
+    };
+    const auto raised = [] { ::raise(SIGBUS); };
+    for (void (*fault)() : {+another_mapping_cut_short, +raised}) {
+        const int without_the_engine = end_of(false, fault);
+        EXPECT_NE(without_the_engine, 0);
+        EXPECT_EQ(end_of(true, fault), without_the_engine);
+    }
+}
+
+// The address space the process holds now, in bytes.
+std::uint64_t address_space_in_use() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A table larger than the memory the process may have is refused with a message that names
+// it, not std::bad_alloc: when it is opened, and when its order is built.
+TEST_F(TableTest, ATableTooLargeForTheMemoryIsRefusedByName) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than a limit can allow";
+#endif
+    struct MemoryCase {
+        const char* what;
+        std::uint32_t records;
+        std::uint64_t room;  // address space left to the process beyond what it holds
+        void (*use)(DbfTable&);
+        const char* refused_by;  // "open" or "use"
+    };
+    constexpr std::uint64_t kMegabyte = 1 << 20;
+    const MemoryCase cases[] = {
+        {"opening 2 GB in 1 GB", 80'000'000, 1024 * kMegabyte, [](DbfTable&) {}, "open"},
+        // 4,000,000 records: 100 MB mapped, and 24 MB for the order (keys of 8 MB, record
+        // numbers of 16 MB), of which 4 MB are left.
+        {"ordering 100 MB, mapped", 4'000'000, 104 * kMegabyte,
+         [](DbfTable& t) {
+             t.build_index(
+                 kName, [](std::string_view) { return 0; }, 1);
+         },
+         "use"},
+    };
+    const std::string header = read_bytes(file_).substr(0, kHeaderLength);
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = header;
+        for (int i = 0; i < 4; ++i)
+            b[4 + static_cast<std::size_t>(i)] = static_cast<char>((c.records >> (8 * i)) & 0xFF);
+        write_bytes(file_, b);
+        fs::resize_file(file_, kHeaderLength + std::uint64_t{c.records} * kRecordLength + 1);
+        const auto outcome = run_in_child([&](std::string& report) {
+            const rlim_t most = address_space_in_use() + c.room;
+            const rlimit limit = {most, most};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+            std::optional<DbfTable> table;
+            try {
+                table.emplace(DbfTable::open(file_));
+                c.use(*table);
+            } catch (const TableError& e) {
+                report = (table ? "use: " : "open: ") + std::string(e.what());
+                return 0;
+            }
+            return 1;
+        });
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.output;
+        EXPECT_EQ(outcome.output, std::string(c.refused_by) + ": t.dbf se ne može učitati: nema dovoljno memorije");
+    }
+}
+
 TEST_F(TableTest, BytesOfTheRecordAreKeptAsTheyAre) {
     fill({"x"});
     std::string b = read_bytes(file_);
@@ -519,13 +661,16 @@ TEST_F(TableTest, ALockOfEitherKindKeepsTheOtherSideOut) {
     }
 }
 
+// A file that someone may write, but not we: the system's reason. (Where nobody may write it,
+// AReadOnlyTableIsReadAndNeverWritten.)
 TEST_F(TableTest, AFileThatCannotBeWrittenIsRefused) {
     fill({"A"});
-    ::chmod(file_.c_str(), 0444);
+    ::chmod(file_.c_str(), 0464);  // its group may write it; neither its owner nor anyone else
     const std::string before = read_bytes(file_);
     const auto outcome = run_in_child([&](std::string& report) {
-        // Root may write anything: try as a user who may not.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+        // Root may write anything: try as a user who may not, outside the file's group.
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
         try {
             DbfTable::open(file_);
         } catch (const TableError& e) {
@@ -654,7 +799,8 @@ TEST_F(TableTest, AReadOnlyTableIsReadAndNeverWritten) {
     fill({"A"});
     ::chmod(file_.c_str(), 0444);
     const std::string before = read_bytes(file_);
-    // As root too, where the system would let us write.
+    // The same message for root, whom the system would let write, and for a user, whom it
+    // refuses.
     try {
         DbfTable::open(file_);
         ADD_FAILURE() << "opened a read-only table for writing";
@@ -675,6 +821,30 @@ TEST_F(TableTest, AReadOnlyTableIsReadAndNeverWritten) {
     EXPECT_EQ(outcome.exit_code, 0);
     EXPECT_EQ(outcome.output, padded("A"));
     EXPECT_EQ(read_bytes(file_), before);
+}
+
+// Opening a FIFO waits for a writer unless it is opened without waiting: a table that is one,
+// or a link to one, is refused at once, for reading and for writing alike.
+TEST_F(TableTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo("fifo.dbf", 0644), 0);
+    fs::create_symlink("fifo.dbf", "link.dbf");
+    for (const char* name : {"fifo.dbf", "link.dbf"}) {
+        for (const TableAccess access : {TableAccess::read_only, TableAccess::read_write}) {
+            SCOPED_TRACE(std::string(name) + (access == TableAccess::read_only ? " for reading" : " for writing"));
+            const auto outcome = run_in_child([&](std::string& report) {
+                ::alarm(10);  // a wait for a writer ends the child instead of the test
+                try {
+                    DbfTable::open(name, access);
+                } catch (const TableError& e) {
+                    report = e.what();
+                    return 0;
+                }
+                return 1;
+            });
+            EXPECT_EQ(outcome.exit_code, 0) << "the open waited, or took the FIFO";
+            EXPECT_EQ(outcome.output, std::string(name) + " nije obična datoteka");
+        }
+    }
 }
 
 TEST_F(TableTest, ALinkToAMissingFileIsNamedSo) {
