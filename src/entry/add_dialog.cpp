@@ -85,6 +85,8 @@ void DOD(EntryState& state) {
     set_colour(console, "N/G");
     draw_texts(console, kDecoration);
 
+    // Over the list, the mouse takes the two fields only.
+    const platform::ClickLayer clicks(console.screen().clicks());
     // GETLIST (the list of gets): the field editor over the two texts.
     FieldEditor GETLIST(console, {{"IME_", IME_}, {"DATUM_", DATUM_}});
     while (true) {

@@ -56,6 +56,17 @@ void CRT_DANE(platform::Console& console) {
                      button.label.substr(kHotLetter, 1), "R/RG");
 }
 
+// A click on a button stands for its hot letter, which chooses it.
+platform::ClickTargets button_clicks() {
+    platform::ClickTargets targets;
+    for (const Button& button : DANE_MAT)
+        targets.regions.push_back({kButtonRow,
+                                   button.column,
+                                   button.column + static_cast<int>(button.label.size()) - 1,
+                                   {static_cast<unsigned char>(button.label[kHotLetter])}});
+    return targets;
+}
+
 // AKTDANE (aktivni da/ne, the active yes/no).
 // The selected button: the whole label, its outer blanks replaced by the selection marks.
 void AKTDANE(platform::Console& console, int DANE_ITM) {
@@ -80,6 +91,7 @@ void BRISANJE(EntryState& state) {
     set_colour(console, "N/RG");
     CRT_DANE(console);
     AKTDANE(console, DANE_ITM);
+    const platform::ClickLayer clicks(console.screen().clicks(), button_clicks());
 
     while (true) {
         const int TIPKA = console.wait_key(0);  // TIPKA (key)

@@ -24,8 +24,8 @@ inline constexpr int kCentred = -1;
 std::string join(std::initializer_list<std::string_view> pieces);
 void draw_texts(platform::Console& console, std::span<const DialogText> texts);
 
-// After an error message: the error tone, then a wait of up to 3 seconds for a key, which is
-// discarded.
+// After an error message: the error tone, then a wait of up to 3 seconds for a key or a click,
+// which is discarded.
 void error_pause(platform::Console& console);
 
 }  // namespace kalendici::entry

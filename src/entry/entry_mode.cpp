@@ -33,6 +33,8 @@ void UNOS(platform::Console& console) {
     draw_entry_window(console);
     CRTMENI(console);
     IZBAKT(console, kFirstItem);
+    // The mouse takes the menu's items here and the list's rows in the browse.
+    const platform::ClickLayer clicks(console.screen().clicks(), menu_clicks());
 
     Browse TB(console, table, kListTop, kListLeft, kListBottom, kListRight);  // TB (table browse)
     set_up_list(TB, table);

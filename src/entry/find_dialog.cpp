@@ -77,6 +77,8 @@ void POTRAGA(EntryState& state) {
     draw_texts(console, kFieldEdges);
 
     toolkit::set_cursor_visible(console, true);
+    // Over the list, the mouse takes the search field only.
+    const platform::ClickLayer clicks(console.screen().clicks());
     FieldEditor GETLIST(console, {{"DJ", DJ}});  // GETLIST (the list of gets)
     console.screen().move_cursor(kFieldRow, kFieldColumn);
     GETLIST.GET("dj");

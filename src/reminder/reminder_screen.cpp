@@ -126,6 +126,8 @@ void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
     panel.draw_title_box();
     select_birthdays(table, now, BRDANA.days, panel);
 
+    // A click ends the wait as a key does.
+    const platform::ClickLayer clicks(console.screen().clicks(), platform::any_click_is_a_key());
     console.wait_key(kWaitSeconds);
     toolkit::leave_screen_mode(console);
 }

@@ -1,5 +1,5 @@
 // The reminder screen: today's date and time, today's birthdays and those of the next days,
-// shown until a key or for 12 seconds.
+// shown until a key or a click, or for 12 seconds.
 #pragma once
 
 #include "birthdays/window_length.h"

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console/click_map.h"
+
 namespace kalendici::platform {
 
 inline constexpr int kRows = 25;
@@ -108,6 +110,11 @@ public:
     void reset_font();
     void set_text_mode();
 
+    // What the mouse stands for on the screen as it is; no backend shows it, so changing it
+    // counts as no change.
+    ClickMap& clicks() { return clicks_; }
+    const ClickMap& clicks() const { return clicks_; }
+
     // Counts every change that a backend would have to show; backends compare it with the
     // value they last presented to skip work when nothing changed.
     std::uint64_t revision() const { return revision_; }
@@ -123,6 +130,7 @@ private:
     std::vector<ApartBackgrounds> apart_backgrounds_;
     std::array<std::optional<GlyphBitmap>, 256> glyphs_{};
     int custom_glyph_count_ = 0;
+    ClickMap clicks_;
     std::uint64_t revision_ = 0;
 };
 
