@@ -20,19 +20,38 @@ using platform::CivilDate;
 
 std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.year, date.month, date.day); }
 
-// The window's days by stored month and day: the low halves of the four digits "MMDD" make a
-// 16-bit number (any four bytes make one), and the entry there is the place of that day in the
-// window's list, or kOutside.
+// The window's days by stored month and day: the bits of the four digits "MMDD" that tell the
+// days apart (one of the month's tens, two of the day's tens, four of each units digit) make an
+// 11-bit number, and the entry there is the place of that day in the window's list, or kOutside.
+// Any four bytes make such a number: a small table, kept on the stack and filled at each
+// window, where a table of the whole 16 bits would touch 32 pages.
 // A window of a year or more holds all 366 days and months: a place takes more than a byte.
 constexpr std::uint16_t kOutside = 0xFFFF;
-using WindowPlaces = std::array<std::uint16_t, 1 << 16>;
+constexpr int kIndexBits = 11;
+using WindowPlaces = std::array<std::uint16_t, 1 << kIndexBits>;
 
-// The low halves of the four bytes "MMDD" (the first in the lowest byte) in one number: the
-// month's where the bytes had them, the day's moved into the gaps between them.
-std::uint32_t month_day_index(std::uint32_t four_bytes) {
-    const std::uint32_t halves = four_bytes & 0x0F0F0F0F;
-    return (halves | (halves >> 12)) & 0xFFFF;
+// The kept bits of the four bytes "MMDD" (the first in the lowest byte) gathered into one number:
+// month units in bits 0-3, day units in 4-7, day tens in 8-9, month tens in 10. The product
+// adds the masked word shifted by 33, 45 and 63 bits; its top 11 bits receive one field from
+// each copy (the copy shifted by 45 gives two), and the rest of every copy falls below them,
+// too small to carry into them, or off the top.
+constexpr std::uint32_t kKeptBits = 0x0F030F01;
+constexpr std::uint64_t kGather = (std::uint64_t{1} << 33) | (std::uint64_t{1} << 45) | (std::uint64_t{1} << 63);
+constexpr std::uint32_t month_day_index(std::uint32_t four_bytes) {
+    return static_cast<std::uint32_t>((std::uint64_t{four_bytes & kKeptBits} * kGather) >> (64 - kIndexBits));
 }
+
+constexpr bool gathers_each_field() {
+    for (std::uint32_t tens = 0; tens < 2; ++tens)
+        for (std::uint32_t units = 0; units < 16; ++units)
+            for (std::uint32_t day_tens = 0; day_tens < 4; ++day_tens)
+                for (std::uint32_t day_units = 0; day_units < 16; ++day_units)
+                    if (month_day_index(tens | units << 8 | day_tens << 16 | day_units << 24) !=
+                        (units | day_units << 4 | day_tens << 8 | tens << 10))
+                        return false;
+    return true;
+}
+static_assert(gathers_each_field());
 
 std::uint32_t month_day_index(int month, int day) {
     const std::uint32_t digits = static_cast<std::uint32_t>(month / 10) | static_cast<std::uint32_t>(month % 10) << 8 |
@@ -42,11 +61,12 @@ std::uint32_t month_day_index(int month, int day) {
 }
 
 // Whether the eight stored bytes are a valid date "YYYYMMDD" whose month and day the window
-// table already found to be a day of a leap year.
+// table already found to be a day of a leap year, as far as the kept bits tell: the tens of the
+// month and of the day are checked here for the bits it did not keep.
 bool valid_stored_date(const char* stored) {
     std::uint64_t word = 0;
     std::memcpy(&word, stored, sizeof word);
-    if (!all_eight_digits(word)) return false;
+    if (!all_eight_digits(word) || stored[4] > '1' || stored[6] > '3') return false;
     const int year = (stored[0] - '0') * 1000 + (stored[1] - '0') * 100 + (stored[2] - '0') * 10 + (stored[3] - '0');
     if (year == 0) return false;
     return stored[4] != '0' || stored[5] != '2' || stored[6] != '2' || stored[7] != '9' || platform::is_leap_year(year);
