@@ -79,27 +79,25 @@ BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& toda
       record_length_(table.table_.records().record_length),
       name_offset_(table.table_.field_offset(table.name_field_)),
       date_offset_(table.table_.field_offset(table.date_field_)) {
-    // Every day and month of a leap year whose next birthday lies in the window.
+    // The days of the window, walked from today: on each, the people born on its day and month
+    // have their next birthday, and on 28 February of a year without 29 February those born on
+    // 29 February too. Every day and month has its next birthday within 366 days: a longer
+    // window is walked that far, and a day and month met again a year on is left out.
     constexpr int kLeapYear = 2000;
+    constexpr int kDaysToEveryBirthday = 366;
+    const int window_days = std::clamp(whole_days, 1, kDaysToEveryBirthday);
     const std::int32_t today_number = julian(today);
-    // Day numbers from the first of each month of this year and the next.
-    std::array<std::array<std::int32_t, 13>, 2> first_of_month{};
-    for (std::size_t ahead = 0; ahead < 2; ++ahead)
-        for (int month = 1; month <= 12; ++month)
-            first_of_month[ahead][static_cast<std::size_t>(month)] =
-                platform::julian_day(today.year + static_cast<int>(ahead), month, 1);
-    const auto day_number = [&](const CivilDate& date) {
-        return first_of_month[static_cast<std::size_t>(date.year - today.year)][static_cast<std::size_t>(date.month)] +
-               date.day - 1;
+    std::array<std::array<bool, 32>, 13> met{};
+    const auto meet = [&](int month, int day, const CivilDate& date, int after) {
+        bool& seen = met[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+        if (seen) return;
+        seen = true;
+        days_.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), date, after, {}});
     };
-    for (int month = 1; month <= 12; ++month) {
-        for (int day = 1; day <= platform::days_in_month(kLeapYear, month); ++day) {
-            CivilDate next = birthday_in(today.year, month, day);
-            if (day_number(next) < today_number) next = birthday_in(today.year + 1, month, day);
-            const int after = static_cast<int>(day_number(next) - today_number);
-            if (after != 0 && after >= whole_days) continue;
-            days_.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
-        }
+    for (int after = 0; after < window_days; ++after) {
+        const CivilDate date = platform::civil_date(today_number + after);
+        meet(date.month, date.day, date, after);
+        if (date.month == 2 && date.day == 28 && birthday_in(date.year, 2, 29).day == 28) meet(2, 29, date, after);
     }
     // Today's days first, then the others, each by key: reading their records one day after the
     // other meets the people in the reminder's order.
