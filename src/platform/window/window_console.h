@@ -81,7 +81,7 @@ private:
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
     WindowTone tone_;
-    PlainCharset plain_charset_;
+    PlainCharsetOnDemand plain_charset_;
     std::uint64_t drawn_revision_ = 0;
     bool closed_ = false;
     // The key press just read gave a key (Alt+x, Ctrl+1): the text it also types is not a key.
