@@ -113,6 +113,9 @@ BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& toda
     // The one pass: a record is looked at further only when its day and month are in the window.
     // In locals: the pushes into the days' lists could otherwise stand for writes to them.
     const std::uint32_t count = table.table_.records().count;
+    // Room for a day's share of the people and half as many again: the lists seldom grow, and
+    // what a list leaves unused is never touched.
+    for (Day& day : days_) day.records.reserve(count / kDaysToEveryBirthday * 3 / 2 + 16);
     const std::size_t record_length = record_length_;
     const std::size_t date_offset = date_offset_;
     const char* record = records_;
