@@ -1,6 +1,7 @@
 #include "app/kalendic.h"
 
 #include <csignal>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -51,14 +52,15 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
     const Choice choice = read_parameter(UPITNIK);
     // The first run makes the table, whatever the parameter.
     switch (choice.mode) {
-        case Mode::entry:
-            birthdays::ensure_table();
+        case Mode::entry: {
+            const std::filesystem::path table_file = birthdays::ensure_table_file();
             if (!on_terminal) {
                 platform::write_error_message(platform::message(platform::Message::entry_needs_terminal));
                 return 2;
             }
-            entry::UNOS(console);
+            entry::UNOS(console, table_file);
             break;
+        }
         case Mode::help:
             // The help needs no table: one that cannot be made does not keep it back.
             try {
@@ -67,10 +69,7 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
             }
             help::HELP(console);
             break;
-        case Mode::reminder:
-            birthdays::ensure_table();
-            reminder::show_reminder(console, choice.BRDANA);
-            break;
+        case Mode::reminder: reminder::show_reminder(console, choice.BRDANA, birthdays::ensure_table_file()); break;
     }
     return 0;
 }

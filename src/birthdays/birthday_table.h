@@ -23,6 +23,9 @@ std::filesystem::path table_file(const std::filesystem::path& directory = ".");
 // ("Ivan Primjeric", 31 May 1969) in place at once. An existing file is not looked at, and
 // another run that creates it first is no fault.
 void ensure_table(const std::filesystem::path& directory = ".");
+// The same, answering the file of the table as table_file() names it: the directory is listed
+// once for both.
+std::filesystem::path ensure_table_file(const std::filesystem::path& directory = ".");
 
 // The birthday table open: its people in their order (BirthdayOrder), to be found, added and
 // removed. Every change is in the file when the call returns.

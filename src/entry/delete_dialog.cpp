@@ -22,14 +22,20 @@ constexpr std::string_view kTitle = "                Brisanje                ";
 constexpr int kNameRow = 11;
 
 // The question around the name, the buttons' shadows and the shadow edge, all centred in "N/G".
-const DialogText kQuestionAbove[] = {
-    {10, kCentred, "Da li ZAISTA `elite da"},
-};
-const DialogText kQuestionBelow[] = {
-    {12, kCentred, "bude obrisan(a) iz baze?"},
-    {14, kCentred, join({toolkit::replicate(' ', 6), "\xDC", toolkit::replicate(' ', 7), "\xDC"})},
-    {15, kCentred, join({"\xCD", toolkit::replicate('\xD3', 6), "\xCD\xCD", toolkit::replicate('\xD3', 6)})},
-};
+std::span<const DialogText> question_above() {
+    static const DialogText texts[] = {
+        {10, kCentred, "Da li ZAISTA `elite da"},
+    };
+    return texts;
+}
+std::span<const DialogText> question_below() {
+    static const DialogText texts[] = {
+        {12, kCentred, "bude obrisan(a) iz baze?"},
+        {14, kCentred, join({toolkit::replicate(' ', 6), "\xDC", toolkit::replicate(' ', 7), "\xDC"})},
+        {15, kCentred, join({"\xCD", toolkit::replicate('\xD3', 6), "\xCD\xCD", toolkit::replicate('\xD3', 6)})},
+    };
+    return texts;
+}
 
 // DANE_MAT (da/ne matrica, the yes/no array): the two buttons on row 14, their hot letter the
 // third character of the label.
@@ -84,9 +90,9 @@ void BRISANJE(EntryState& state) {
     set_colour(console, "W+/R");
     toolkit::SAYCENTER(console, 8, kTitle);
     set_colour(console, "N/G");
-    draw_texts(console, kQuestionAbove);
+    draw_texts(console, question_above());
     toolkit::SAYCENTER(console, kNameRow, toolkit::trim_blanks(state.table.current().name));
-    draw_texts(console, kQuestionBelow);
+    draw_texts(console, question_below());
 
     set_colour(console, "N/RG");
     CRT_DANE(console);

@@ -12,7 +12,9 @@
 namespace kalendici::entry {
 
 // One piece of a dialog's decoration, written in the current colour at (row, column), or
-// centred on the row with SAYCENTER when the column is kCentred.
+// centred on the row with SAYCENTER when the column is kCentred. A dialog keeps its pieces in
+// a function's static, made at its first draw: the reminder, in the same program, never draws
+// a dialog, and its start makes none of their texts.
 struct DialogText {
     int row;
     int column;

@@ -21,13 +21,13 @@ constexpr int kFirstItem = 1;
 
 }  // namespace
 
-void UNOS(platform::Console& console) {
+void UNOS(platform::Console& console, const std::filesystem::path& table_file) {
     // TB and ITEM live in the EntryState the dialogs are given; IZBR is a constant table.
     // Dates are shown and read as "dd.mm.yy" by the list and the dialogs.
     // The field editor has no status display to switch off: it writes nothing outside its fields.
     toolkit::enter_screen_mode(console);
 
-    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_and_order();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_file_and_order(table_file);
     platform::MILLISEC(console, kSettlePauseMs);
 
     draw_entry_window(console);

@@ -115,10 +115,10 @@ private:
 
 }  // namespace
 
-void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
+void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA, const std::filesystem::path& table_file) {
     // The date format "dd.mm.yy" and numbers without decimals are the selection's own.
     toolkit::enter_screen_mode(console);
-    birthdays::BirthdayTable table = birthdays::BirthdayTable::open();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_file(table_file);
 
     // Date and time are read once; the screen does not follow the clock.
     const platform::LocalTime now = console.local_time();

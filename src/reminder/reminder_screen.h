@@ -2,6 +2,9 @@
 // shown until a key or a click, or for 12 seconds.
 #pragma once
 
+#include <filesystem>
+
+#include "birthdays/birthday_table.h"
 #include "birthdays/window_length.h"
 #include "platform/console/console.h"
 
@@ -11,8 +14,10 @@ namespace kalendici::reminder {
 // the upcoming heading (the parameter "7.5" gives 7.5 with one decimal).
 using UpcomingWindow = birthdays::WindowLength;
 
-// Opens and orders the birthday table in the current directory, draws, waits, restores the
-// screen. The table is closed as it returns, just before the process ends.
-void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA);
+// Opens and orders the birthday table in the current directory (the file named, or the one
+// table_file() finds there), draws, waits, restores the screen. The table is closed as it
+// returns, just before the process ends.
+void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA,
+                   const std::filesystem::path& table_file = birthdays::table_file());
 
 }  // namespace kalendici::reminder

@@ -71,7 +71,12 @@ class ScreenModel {
 public:
     ScreenModel();
 
-    Cell cell(int row, int column) const;
+    // Outside rows 0..24 or columns 0..79 a blank in the standard colour. Inline: the
+    // backends read every cell of every frame.
+    Cell cell(int row, int column) const {
+        if (!on_screen(row, column)) return {};
+        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
     // Writes outside rows 0..24 or columns 0..79 are dropped.
     void put(int row, int column, std::uint8_t code, std::uint8_t attribute);
     // Writes the bytes from (row, column) on in one attribute; the cursor ends after them.
@@ -120,6 +125,8 @@ public:
     std::uint64_t revision() const { return revision_; }
 
 private:
+    static bool on_screen(int row, int column) { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
+
     std::array<std::array<Cell, kColumns>, kRows> cells_{};
     int cursor_row_ = 0;
     int cursor_column_ = 0;

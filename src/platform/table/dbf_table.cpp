@@ -8,6 +8,7 @@
 
 #include "platform/table/file_stamp.h"
 #include "platform/table/ordering_index.h"
+#include "platform/table/record_buffer.h"
 #include "platform/table/table_lock.h"
 #include "platform/table/table_state.h"
 #include "platform/table/temporary_files.h"
@@ -42,7 +43,9 @@ void read_table(State& s) {
     // after the counted records is not part of the table (it is what an append leaves when it
     // is cut short before it writes the header).
     const std::size_t area = std::size_t{s.count()} * s.record_length();
-    if (const int error = s.records.load(s.fd.get(), header_length, area))
+    const std::size_t map_from =
+        s.access == TableAccess::read_only ? RecordBuffer::kMapForReadingFrom : RecordBuffer::kMapFrom;
+    if (const int error = s.records.load(s.fd.get(), header_length, area, map_from))
         refuse(Message::table_not_read, s.name, error);
     s.blank.assign(s.record_length(), ' ');
 }

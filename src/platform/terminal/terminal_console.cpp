@@ -22,7 +22,7 @@ constexpr std::string_view kBell = "\a";
 }  // namespace
 
 TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
-    : session_(kInput, kOutput), renderer_(depth, repertoire), plain_charset_(plain_charset()) {}
+    : session_(kInput, kOutput), renderer_(depth, repertoire) {}
 
 TerminalConsole::~TerminalConsole() { leave_screen(); }
 
@@ -145,7 +145,7 @@ void TerminalConsole::sound(double, std::chrono::microseconds) {
 void TerminalConsole::write_plain(std::string_view line_end, std::string_view text) {
     // Plain lines belong on the main screen, in the modes the terminal was found in.
     leave_screen();
-    write_plain_text(kOutput, plain_charset_, line_end, text);
+    write_plain_text(kOutput, plain_charset_.get(), line_end, text);
 }
 
 }  // namespace kalendici::platform

@@ -58,7 +58,7 @@ private:
     KeyDecoder decoder_;
     // When the last bytes came from the terminal.
     Clock::time_point last_input_{};
-    PlainCharset plain_charset_;
+    PlainCharsetOnDemand plain_charset_;
 };
 
 }  // namespace kalendici::platform

@@ -101,8 +101,7 @@ WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std
     : font_(std::move(font)),
       report_(std::move(report)),
       video_drivers_(video_drivers),
-      video_(video_drivers, report_),
-      plain_charset_(plain_charset()) {}
+      video_(video_drivers, report_) {}
 
 WindowConsole::~WindowConsole() = default;
 
@@ -331,7 +330,7 @@ void WindowConsole::sound(double frequency, std::chrono::microseconds duration) 
 
 void WindowConsole::write_plain(std::string_view line_end, std::string_view text) {
     // Plain lines (the help, a start-up refusal) go to standard output, as on the terminal.
-    write_plain_text(STDOUT_FILENO, plain_charset_, line_end, text);
+    write_plain_text(STDOUT_FILENO, plain_charset_.get(), line_end, text);
 }
 
 }  // namespace kalendici::platform

@@ -91,7 +91,7 @@ private:
     std::unique_ptr<SDL_Renderer, Destroy> renderer_;
     std::unique_ptr<SDL_Texture, Destroy> texture_;
     WindowTone tone_;
-    PlainCharset plain_charset_;
+    PlainCharsetOnDemand plain_charset_;
     RgbaImage picture_;
     SharpScaler scaler_;
     std::uint64_t drawn_revision_ = 0;
