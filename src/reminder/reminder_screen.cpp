@@ -118,13 +118,16 @@ private:
 void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
     // The date format "dd.mm.yy" and numbers without decimals are the selection's own.
     toolkit::enter_screen_mode(console);
-    birthdays::BirthdayTable table = birthdays::BirthdayTable::open();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_snapshot(birthdays::table_file());
 
     // Date and time are read once; the screen does not follow the clock.
     const platform::LocalTime now = console.local_time();
     PanelDrawer panel(console, now, BRDANA);
     panel.draw_title_box();
     select_birthdays(table, now, BRDANA.days, panel);
+    // Everything shown is drawn: the table is let go before the wait, so that the entry mode
+    // started meanwhile finds it free.
+    table.close();
 
     console.wait_key(kWaitSeconds);
     toolkit::leave_screen_mode(console);
