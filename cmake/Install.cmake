@@ -1,5 +1,5 @@
-# What `cmake --install` puts in place: the programs, the manual page, the documentation and
-# the entry that shows the reminder window at a graphical login.
+# What `cmake --install` puts in place: the programs, the manual page, the documentation, the
+# icon and the entry that shows the reminder window at a graphical login.
 include(GNUInstallDirs)
 
 install(TARGETS kalendic kalendici RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -18,6 +18,20 @@ configure_file(packaging/kalendici-autostart.in ${installed_dir}/kalendici-autos
 install(PROGRAMS ${installed_dir}/kalendici-autostart DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kalendici)
 configure_file(packaging/kalendici.desktop.in ${installed_dir}/kalendici.desktop @ONLY)
 install(FILES ${installed_dir}/kalendici.desktop DESTINATION ${KALENDICI_AUTOSTART_DIR})
+
+# The program's icon at the sizes of the desktop's icon theme, drawn by the program itself at
+# build time (kalendici-icons: the reminder's panel in miniature, by the pixel renderer).
+set(KALENDICI_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(icon_files "")
+foreach(size IN LISTS KALENDICI_ICON_SIZES)
+  list(APPEND icon_files ${installed_dir}/icons/${size}x${size}/apps/kalendici.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+  COMMAND kalendici-icons ${installed_dir}/icons ${KALENDICI_ICON_SIZES}
+  DEPENDS kalendici-icons
+  VERBATIM)
+add_custom_target(kalendici_icons ALL DEPENDS ${icon_files})
+install(DIRECTORY ${installed_dir}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 # The manual page and the packaged changelog are installed compressed, without a time stamp in
 # the header, so that the same source gives the same bytes.

@@ -28,6 +28,7 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
      "//PNG: nema standardnog fonta 8x16 (instalirajte console-setup-linux ili unifont): PNG se ne piše"},
     {png_not_written, "//PNG: {} se ne može zapisati: {}"},
     {png_wrong_image, "slika nema piksela ili je krive veličine"},
+    {icon_without_font, "nema standardnog fonta 8x16 za ikonu (instalirajte console-setup-linux ili unifont)"},
 
     {usage_no_command, "nedostaje naredba ({}); pomoć daje kalendici --help"},
     {usage_unknown_command, "nepoznata naredba {}; pomoć daje kalendici --help"},

@@ -28,6 +28,7 @@ enum class Message {
     png_without_font,
     png_not_written,
     png_wrong_image,
+    icon_without_font,
     // The companion program's command line.
     usage_no_command,
     usage_unknown_command,

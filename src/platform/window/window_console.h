@@ -14,6 +14,7 @@
 
 #include "platform/base/plain_text.h"
 #include "platform/console/console.h"
+#include "platform/pixel/pixel_renderer.h"
 #include "platform/pixel/png_snapshots.h"
 #include "platform/pixel/standard_font.h"
 #include "platform/window/window_tone.h"
@@ -26,14 +27,20 @@ namespace kalendici::platform {
 // asked for: left to itself SDL falls back to drivers that show nothing.
 std::string desktop_video_drivers();
 
+// The window's class (X11's WM_CLASS, Wayland's app id): the name of the program's desktop
+// entry, whose StartupWMClass names it, so that docks and task bars put the window with it.
+inline constexpr const char* kWindowClass = "kalendici";
+
 class WindowConsole : public Console {
 public:
     // Starts SDL's video on the first of `video_drivers` (comma-separated) that works; throws
     // WindowError when none does or none is given. A display that does not answer, at the
     // start or while the window opens, is reported to `report` and ends the process with
     // status 1 (see DisplayDeadline). SIGINT and SIGTERM are left to the process: SDL does
-    // not turn them into a close that only a running event loop would see.
-    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers, ErrorReport report);
+    // not turn them into a close that only a running event loop would see. The window takes
+    // `icon` as its own where it has pixels.
+    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers, ErrorReport report,
+                  RgbaImage icon = {});
     ~WindowConsole() override;
 
     // The window's SDL id; 0 while no window is open.
@@ -62,6 +69,7 @@ private:
 
     // Opens the window and shows `first` in it.
     void open_window(const ScreenModel& first);
+    void set_icon();
     void draw(const ScreenModel& screen);
     void present_frame();
     // Puts the window back within the displays' size when another client made it larger: a
@@ -74,6 +82,7 @@ private:
 
     std::shared_ptr<const StandardFont> font_;
     ErrorReport report_;
+    RgbaImage icon_;
     std::string video_drivers_;
     SdlVideo video_;
     X11Watch x11_;
