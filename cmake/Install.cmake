@@ -11,13 +11,17 @@ endif()
 set(installed_dir ${CMAKE_BINARY_DIR}/installed)
 file(MAKE_DIRECTORY ${installed_dir})
 
-# At a graphical login the autostart entry runs the wrapper, which starts the window only for
-# a user who keeps a table.
+# The desktop's entries run one wrapper, on the user's table in ~/.local/share/kalendici: the
+# application menu's entry opens the entry mode in the window there (making the folder), its
+# action the reminder; at a graphical login the autostart entry starts the window only for a
+# user who keeps a table.
 set(KALENDICI_AUTOSTART_DIR ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/autostart)
-configure_file(packaging/kalendici-autostart.in ${installed_dir}/kalendici-autostart @ONLY)
-install(PROGRAMS ${installed_dir}/kalendici-autostart DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kalendici)
-configure_file(packaging/kalendici.desktop.in ${installed_dir}/kalendici.desktop @ONLY)
-install(FILES ${installed_dir}/kalendici.desktop DESTINATION ${KALENDICI_AUTOSTART_DIR})
+configure_file(packaging/kalendici-window.in ${installed_dir}/kalendici-window @ONLY)
+install(PROGRAMS ${installed_dir}/kalendici-window DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kalendici)
+configure_file(packaging/kalendici.desktop.in ${installed_dir}/autostart/kalendici.desktop @ONLY)
+install(FILES ${installed_dir}/autostart/kalendici.desktop DESTINATION ${KALENDICI_AUTOSTART_DIR})
+configure_file(packaging/kalendici-menu.desktop.in ${installed_dir}/applications/kalendici.desktop @ONLY)
+install(FILES ${installed_dir}/applications/kalendici.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The program's icon at the sizes of the desktop's icon theme, drawn by the program itself at
 # build time (kalendici-icons: the reminder's panel in miniature, by the pixel renderer).

@@ -40,9 +40,14 @@ TEST(WindowIdentity, TheClassIsTheDesktopEntrysAndTheIconTheProgramsOwn) {
     ASSERT_EQ(found.status, 0) << found.output;
     const std::string window = found.output.substr(0, found.output.find('\n'));
 
+    // Both parts of WM_CLASS name the desktop entry's StartupWMClass.
     const auto window_class = server.run("xprop -id " + window + " WM_CLASS");
     ASSERT_EQ(window_class.status, 0) << window_class.output;
-    EXPECT_EQ(window_class.output, "WM_CLASS(STRING) = \"kalendici\", \"kalendici\"\n");
+    const auto entry_class = testing::run_command("sed -n 's/^StartupWMClass=//p' " KALENDICI_MENU_ENTRY);
+    ASSERT_EQ(entry_class.status, 0);
+    const std::string startup_class = entry_class.output.substr(0, entry_class.output.find('\n'));
+    EXPECT_EQ(startup_class, "kalendici");
+    EXPECT_EQ(window_class.output, "WM_CLASS(STRING) = \"" + startup_class + "\", \"" + startup_class + "\"\n");
 
     const auto icon = server.run("xprop -id " + window + " -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON");
     ASSERT_EQ(icon.status, 0) << icon.output;
