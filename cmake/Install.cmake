@@ -22,6 +22,8 @@ configure_file(packaging/kalendici.desktop.in ${installed_dir}/autostart/kalendi
 install(FILES ${installed_dir}/autostart/kalendici.desktop DESTINATION ${KALENDICI_AUTOSTART_DIR})
 configure_file(packaging/kalendici-menu.desktop.in ${installed_dir}/applications/kalendici.desktop @ONLY)
 install(FILES ${installed_dir}/applications/kalendici.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# What software centres show of the program (AppStream).
+install(FILES packaging/org.example.kalendici.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The program's icon at the sizes of the desktop's icon theme, drawn by the program itself at
 # build time (kalendici-icons: the reminder's panel in miniature, by the pixel renderer).
