@@ -51,8 +51,8 @@ std::string one_of(const std::string& text, const std::string& pattern) {
 }
 
 TEST(SoftwareCentre, TheMetadataIsValidUnderAppstreamsPedanticRules) {
-    const auto validated = kalendici::testing::run_command("appstreamcli validate --pedantic --no-net " +
-                                                           kMetadata.string());
+    const auto validated =
+        kalendici::testing::run_command("appstreamcli validate --pedantic --no-net " + kMetadata.string());
     if (validated.status == 127) GTEST_SKIP() << "appstreamcli is missing (apt-get install appstream)";
     EXPECT_EQ(validated.status, 0) << validated.output;
     EXPECT_EQ(validated.output.find("W:"), std::string::npos) << validated.output;
@@ -111,7 +111,8 @@ TEST(SoftwareCentre, TheScreenshotsAreTheProgramsOwnPictures) {
         EXPECT_EQ(shot.height, platform::kImageHeight);
     }
     // The reminder's title box, its first four rows, is as the program draws it now.
-    const platform::RgbaImage shot = kalendici::testing::read_png(kSource / "packaging" / "screenshots" / "reminder.png");
+    const platform::RgbaImage shot =
+        kalendici::testing::read_png(kSource / "packaging" / "screenshots" / "reminder.png");
     const platform::RgbaImage drawn = reminder_picture();
     ASSERT_EQ(shot.pixels.size(), drawn.pixels.size());
     const std::size_t title_box = std::size_t{4} * platform::kGlyphHeight * platform::kImageWidth * 4;
