@@ -46,6 +46,12 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {export_left_out, "osobe bez ispravnog datuma rođenja nisu izvezene: {}"},
     {output_file_not_written, "{} se ne može zapisati: {}"},
 
+    {no_session_bus, "obavijest se ne može pokazati: nema sesijske sabirnice D-Bus ({})"},
+    {no_notification_server, "obavijest se ne može pokazati: nijedan poslužitelj obavijesti ne odgovara ({})"},
+    {notification_not_shown, "obavijest se ne može pokazati: {}"},
+    {notification_wait_failed, "odgovor na obavijest ne može se pročekati: {}"},
+    {window_program_not_run, "{} se ne može pokrenuti: {}"},
+
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
     {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},
     {character_field_of_width, "znakovno polje širine {}"},

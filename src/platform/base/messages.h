@@ -45,6 +45,12 @@ enum class Message {
     // The companion program's commands.
     export_left_out,
     output_file_not_written,
+    // Desktop notifications.
+    no_session_bus,
+    no_notification_server,
+    notification_not_shown,
+    notification_wait_failed,
+    window_program_not_run,
     // The birthday table.
     not_birthday_table_missing_field,
     not_birthday_table_field_kind,
