@@ -150,6 +150,25 @@ TEST(NotifyCommand, NoClickWhereTheWindowWouldNotOpenTheTable) {
     EXPECT_EQ(session.history().size(), 2u);
 }
 
+TEST(NotifyCommand, PastTwentyLinesThePeopleAreCounted) {
+    const testing::InScratchDirectory scratch;
+    std::vector<Person> people;
+    std::string lines;
+    for (int number = 1; number <= 25; ++number) {
+        people.push_back({"Osoba " + std::to_string(number), born(1990, 12, 26)});
+        if (number <= 20) lines += "Osoba " + std::to_string(number) + " (36), danas\n";
+    }
+    testing::write_birthday_table(people);
+    START_SESSION(session, dunst);
+    // Without kalendic beside it, the command shows the notification and ends.
+    const ProgramRun run = run_kalendici({"notify", "--date", kDay}, {session.bus_variable()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(session.dunstctl("close").status, 0);
+    const std::vector<NotificationSession::Shown> shown = session.history();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].body, lines + "… i još 5");
+}
+
 TEST(NotifyCommand, NothingWhenNobodyHasABirthdayUnlessAlways) {
     const testing::InScratchDirectory scratch;
     testing::write_birthday_table(kPeople);
