@@ -49,12 +49,13 @@ function(kalendici_compressed_file source output)
     VERBATIM)
 endfunction()
 
-# The manual page names the installed paths of the autostart entry.
+# The manual pages name the installed paths of the desktop's entries.
 configure_file(doc/kalendic.1 ${installed_dir}/kalendic.1 @ONLY)
 kalendici_compressed_file(${installed_dir}/kalendic.1 ${installed_dir}/kalendic.1.gz)
 add_custom_target(kalendici_manual_page ALL DEPENDS ${installed_dir}/kalendic.1.gz)
 install(FILES ${installed_dir}/kalendic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-kalendici_compressed_file(${PROJECT_SOURCE_DIR}/doc/kalendici.1 ${installed_dir}/kalendici.1.gz)
+configure_file(doc/kalendici.1 ${installed_dir}/kalendici.1 @ONLY)
+kalendici_compressed_file(${installed_dir}/kalendici.1 ${installed_dir}/kalendici.1.gz)
 add_custom_target(kalendici_companion_manual_page ALL DEPENDS ${installed_dir}/kalendici.1.gz)
 install(FILES ${installed_dir}/kalendici.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET kalendic-gui)
@@ -62,4 +63,6 @@ if(TARGET kalendic-gui)
   file(CREATE_LINK kalendic.1.gz ${installed_dir}/kalendic-gui.1.gz SYMBOLIC)
   install(FILES ${installed_dir}/kalendic-gui.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The users' README (what the program does and how it is set up), not the developers' one.
+install(FILES doc/README.user.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
