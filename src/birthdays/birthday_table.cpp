@@ -108,6 +108,10 @@ BirthdayTable BirthdayTable::open_file(const std::filesystem::path& file) {
     return bind(DbfTable::open(file, platform::TableAccess::read_only));
 }
 
+BirthdayTable BirthdayTable::open_snapshot(const std::filesystem::path& file) {
+    return bind(DbfTable::open(file, platform::TableAccess::snapshot));
+}
+
 BirthdayTable BirthdayTable::open_file_and_order(const std::filesystem::path& file) {
     BirthdayTable table = bind(DbfTable::open(file));
     table.order();

@@ -14,9 +14,9 @@ namespace kalendici::reminder {
 // the upcoming heading (the parameter "7.5" gives 7.5 with one decimal).
 using UpcomingWindow = birthdays::WindowLength;
 
-// Opens and orders the birthday table in the current directory (the file named, or the one
-// table_file() finds there), draws, waits, restores the screen. The table is closed as it
-// returns, just before the process ends.
+// Reads the birthday table in the current directory (the file named, or the one table_file()
+// finds there; a snapshot, so also while the entry mode holds it), draws, closes the table,
+// waits, restores the screen.
 void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA,
                    const std::filesystem::path& table_file = birthdays::table_file());
 

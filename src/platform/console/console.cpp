@@ -90,6 +90,11 @@ void Console::pause_ms(int milliseconds) {
 
 void Console::new_line(std::string_view text) { write_plain(kLineEnd, text); }
 
+void Console::write_line(std::string_view text) {
+    write_plain({}, text);
+    write_plain(kLineEnd, {});
+}
+
 LocalTime Console::local_time() { return current_local_time(); }
 
 void Console::add_wait_observer(std::function<void(const ScreenModel&)> observer) {

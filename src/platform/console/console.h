@@ -57,6 +57,8 @@ public:
 
     // Plain-console output: a line end, then the text (code page 437 bytes).
     void new_line(std::string_view text = {});
+    // A line as today's commands write one: the text, then a line end.
+    void write_line(std::string_view text);
 
     // The local date and time, from the system's clock.
     virtual LocalTime local_time();

@@ -2,8 +2,10 @@
 #include "platform/table/dbf_table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/table/file_stamp.h"
@@ -50,6 +52,17 @@ void read_table(State& s) {
     s.blank.assign(s.record_length(), ' ');
 }
 
+// A snapshot read without the lock is read again when its header changed meanwhile; a writer
+// takes a few milliseconds a change.
+constexpr int kSnapshotAttempts = 20;
+constexpr std::chrono::milliseconds kSnapshotPause{5};
+
+// Whether the header on disk is still the one read, byte for byte.
+bool header_unchanged(const State& s) {
+    std::vector<std::uint8_t> again(s.header.size());
+    return io::read_all(s.fd.get(), again.data(), again.size(), 0) == 0 && again == s.header;
+}
+
 }  // namespace
 
 DbfTable::DbfTable(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -69,11 +82,20 @@ DbfTable DbfTable::open(const std::filesystem::path& file, TableAccess access, L
     if (access == TableAccess::read_write && std::filesystem::is_symlink(file, ec))
         state->write_path = std::filesystem::canonical(file, ec);
     if (state->write_path.empty()) state->write_path = file;
-    open_locked(*state);
-    try {
-        read_table(*state);
-    } catch (const std::bad_alloc&) {
-        refuse(Message::table_out_of_memory, state->name);
+    for (int attempt = 1;; ++attempt) {
+        open_locked(*state);
+        try {
+            read_table(*state);
+            if (state->locked || header_unchanged(*state)) break;
+        } catch (const std::bad_alloc&) {
+            refuse(Message::table_out_of_memory, state->name);
+        } catch (const TableError&) {
+            // Unlocked, a file that a writer is changing may be caught between two of its steps.
+            if (state->locked || attempt == kSnapshotAttempts) throw;
+        }
+        // It kept changing under every read: as busy as a table in use.
+        if (attempt == kSnapshotAttempts) refuse(Message::table_in_use, state->name);
+        std::this_thread::sleep_for(kSnapshotPause);
     }
     if (access == TableAccess::read_write) {
         seal_stamp(*state);

@@ -81,6 +81,12 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorR
     // SIGINT and SIGTERM end the program at once, wherever it waits, the table as it is: SDL's
     // handlers would only queue a quit, which a program waiting on a silent display never reads.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    // The class is read from the environment when the window is made, by SDL 2 (the X11 and the
+    // Wayland variable) and by SDL 3 under SDL 2's names (its hint). The user's own must not
+    // part the window from its entry.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
+    SDL_SetHintWithPriority("SDL_APP_ID", kWindowClass, SDL_HINT_OVERRIDE);
     if (video_drivers.find("x11") != std::string::npos) take_x11_errors();
     int failed = 0;
     {
@@ -97,9 +103,10 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorR
 WindowConsole::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers,
-                             ErrorReport report)
+                             ErrorReport report, RgbaImage icon)
     : font_(std::move(font)),
       report_(std::move(report)),
+      icon_(std::move(icon)),
       video_drivers_(video_drivers),
       video_(video_drivers, report_) {}
 
@@ -116,6 +123,7 @@ void WindowConsole::open_window(const ScreenModel& first) {
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) fail(Message::window_not_opened);
+    set_icon();
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) fail(Message::window_not_drawn);
     // A window manager keeps the window within the displays; without one, present_frame does.
@@ -127,6 +135,16 @@ void WindowConsole::open_window(const ScreenModel& first) {
     // Typed characters come as text, in the keyboard layout the desktop has.
     SDL_StartTextInput();
     draw(first);
+}
+
+void WindowConsole::set_icon() {
+    if (icon_.pixels.empty()) return;
+    // SDL copies the pixels: the surface only lends them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon_.pixels.data(), icon_.width, icon_.height, 32,
+                                                              icon_.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;  // a window without its icon still shows everything
+    SDL_SetWindowIcon(window_.get(), surface);
+    SDL_FreeSurface(surface);
 }
 
 void WindowConsole::show(const ScreenModel& screen) {

@@ -32,14 +32,20 @@ namespace kalendici::platform {
 // asked for: left to itself SDL falls back to drivers that show nothing.
 std::string desktop_video_drivers();
 
+// The window's class (X11's WM_CLASS, Wayland's app id): the name of the program's desktop
+// entry, whose StartupWMClass names it, so that docks and task bars put the window with it.
+inline constexpr const char* kWindowClass = "kalendici";
+
 class WindowConsole : public Console {
 public:
     // Starts SDL's video on the first of `video_drivers` (comma-separated) that works; throws
     // WindowError when none does or none is given. A display that does not answer, at the
     // start or while the window opens, is reported to `report` and ends the process with
     // status 1 (see DisplayDeadline). SIGINT and SIGTERM are left to the process: SDL does
-    // not turn them into a close that only a running event loop would see.
-    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers, ErrorReport report);
+    // not turn them into a close that only a running event loop would see. The window takes
+    // `icon` as its own where it has pixels.
+    WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers, ErrorReport report,
+                  RgbaImage icon = {});
     ~WindowConsole() override;
 
     // The window's SDL id; 0 while no window is open.
@@ -68,6 +74,7 @@ private:
 
     // Opens the window and shows `first` in it.
     void open_window(const ScreenModel& first);
+    void set_icon();
     void draw(const ScreenModel& screen);
     // Shows the last drawn picture at the window's size as it is now.
     void present_frame();
@@ -84,6 +91,7 @@ private:
 
     std::shared_ptr<const StandardFont> font_;
     ErrorReport report_;
+    RgbaImage icon_;
     std::string video_drivers_;
     SdlVideo video_;
     X11Watch x11_;
