@@ -70,10 +70,12 @@ std::filesystem::path table_file(const std::filesystem::path& directory) {
     return directory == "." ? std::filesystem::path(chosen) : directory / chosen;
 }
 
-void ensure_table(const std::filesystem::path& directory) {
-    const std::filesystem::path file = table_file(directory);
+void ensure_table(const std::filesystem::path& directory) { ensure_table_file(directory); }
+
+std::filesystem::path ensure_table_file(const std::filesystem::path& directory) {
+    std::filesystem::path file = table_file(directory);
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return file;
     const std::array<FieldSpec, 2> fields = {{{"Ime", 'C', kNameWidth, 0}, {"Datum", 'D', 8, 0}}};
     const std::vector<std::vector<FieldValue>> seed = {{
         {0, std::string(kSeedName)},
@@ -84,6 +86,7 @@ void ensure_table(const std::filesystem::path& directory) {
     } catch (const platform::TableExists&) {
         // Another run created it first: that table is the one we wanted.
     }
+    return file;
 }
 
 BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
@@ -103,6 +106,10 @@ BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directo
 
 BirthdayTable BirthdayTable::open_file(const std::filesystem::path& file) {
     return bind(DbfTable::open(file, platform::TableAccess::read_only));
+}
+
+BirthdayTable BirthdayTable::open_snapshot(const std::filesystem::path& file) {
+    return bind(DbfTable::open(file, platform::TableAccess::snapshot));
 }
 
 BirthdayTable BirthdayTable::open_file_and_order(const std::filesystem::path& file) {

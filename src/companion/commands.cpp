@@ -7,9 +7,10 @@ namespace kalendici::companion {
 // Each defined in its command's file.
 extern const Command kExportCommand;
 extern const Command kListCommand;
+extern const Command kNotifyCommand;
 
 std::span<const Command* const> commands() {
-    static constexpr std::array<const Command*, 2> kCommands = {&kExportCommand, &kListCommand};
+    static constexpr std::array<const Command*, 3> kCommands = {&kExportCommand, &kListCommand, &kNotifyCommand};
     return kCommands;
 }
 

@@ -28,6 +28,7 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
      "//PNG: nema standardnog fonta 8x16 (instalirajte console-setup-linux ili unifont): PNG se ne piše"},
     {png_not_written, "//PNG: {} se ne može zapisati: {}"},
     {png_wrong_image, "slika nema piksela ili je krive veličine"},
+    {icon_without_font, "nema standardnog fonta 8x16 za ikonu (instalirajte console-setup-linux ili unifont)"},
 
     {usage_no_command, "nedostaje naredba ({}); pomoć daje kalendici --help"},
     {usage_unknown_command, "nepoznata naredba {}; pomoć daje kalendici --help"},
@@ -44,6 +45,12 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
 
     {export_left_out, "osobe bez ispravnog datuma rođenja nisu izvezene: {}"},
     {output_file_not_written, "{} se ne može zapisati: {}"},
+
+    {no_session_bus, "obavijest se ne može pokazati: nema sesijske sabirnice D-Bus ({})"},
+    {no_notification_server, "obavijest se ne može pokazati: nijedan poslužitelj obavijesti ne odgovara ({})"},
+    {notification_not_shown, "obavijest se ne može pokazati: {}"},
+    {notification_wait_failed, "odgovor na obavijest ne može se pročekati: {}"},
+    {window_program_not_run, "{} se ne može pokrenuti: {}"},
 
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
     {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},

@@ -28,6 +28,7 @@ enum class Message {
     png_without_font,
     png_not_written,
     png_wrong_image,
+    icon_without_font,
     // The companion program's command line.
     usage_no_command,
     usage_unknown_command,
@@ -44,6 +45,12 @@ enum class Message {
     // The companion program's commands.
     export_left_out,
     output_file_not_written,
+    // Desktop notifications.
+    no_session_bus,
+    no_notification_server,
+    notification_not_shown,
+    notification_wait_failed,
+    window_program_not_run,
     // The birthday table.
     not_birthday_table_missing_field,
     not_birthday_table_field_kind,

@@ -1,9 +1,13 @@
-// Running another program of this system's, the one installed beside this program.
+// The programs of the package are installed side by side: one starts another by its own place,
+// never by a search of PATH.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace kalendici::platform {
 
@@ -24,5 +28,14 @@ private:
 // call returns only by throwing; on Windows it is started with the arguments exactly as this
 // program received them and waited for. Throws ProgramStartError when it cannot be started.
 int run_program_beside(std::string_view name, char** argv);
+
+// The program `name` in the directory of the running program (name.exe on Windows); `error`
+// says why there is none.
+std::filesystem::path program_beside(std::string_view name, std::error_code& error);
+
+// Replaces this process with `program`, run in `directory` with `arguments` (its own name
+// first). Returns only when that cannot be done, with the system's reason.
+std::error_code run_instead(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                            const std::filesystem::path& directory);
 
 }  // namespace kalendici::platform

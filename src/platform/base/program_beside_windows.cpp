@@ -5,9 +5,14 @@
 #include <shellapi.h>  // after windows.h, whose types it uses
 // clang-format on
 
+#include <direct.h>
+#include <process.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/program_directory.h"
 #include "platform/base/windows_text.h"
@@ -51,11 +56,16 @@ struct HandleCloser {
 
 }  // namespace
 
+std::filesystem::path program_beside(std::string_view name, std::error_code& error) {
+    const std::filesystem::path directory = program_directory(error);
+    if (error) return {};
+    return directory / (std::string(name) + ".exe");
+}
+
 int run_program_beside(std::string_view name, char**) {
     std::error_code error;
-    const std::filesystem::path directory = program_directory(error);
+    const std::filesystem::path program = program_beside(name, error);
     if (error) throw ProgramStartError(std::string(name), error.message());
-    const std::filesystem::path program = directory / (std::string(name) + ".exe");
     // The arguments as the system holds them, in UTF-16: nothing is lost to a code page.
     int count = 0;
     const std::unique_ptr<wchar_t*, LocalFreeDeleter> arguments(CommandLineToArgvW(GetCommandLineW(), &count));
@@ -80,6 +90,25 @@ int run_program_beside(std::string_view name, char**) {
     DWORD status = 1;
     GetExitCodeProcess(started.hProcess, &status);
     return static_cast<int>(status);
+}
+
+std::error_code run_instead(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                            const std::filesystem::path& directory) {
+    if (_wchdir(directory.c_str()) != 0) return {errno, std::generic_category()};
+    std::vector<std::wstring> wide;
+    wide.reserve(arguments.size());
+    for (const std::string& argument : arguments) {
+        std::wstring quoted;
+        append_quoted(quoted, wide_of_utf8(argument));
+        wide.push_back(std::move(quoted));
+    }
+    std::vector<const wchar_t*> argv;
+    for (const std::wstring& argument : wide) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    // The C runtime joins the arguments with blanks as they are: each is quoted as Windows
+    // reads it back.
+    _wexecv(program.c_str(), argv.data());
+    return {errno, std::generic_category()};
 }
 
 }  // namespace kalendici::platform

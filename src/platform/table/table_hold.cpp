@@ -11,10 +11,15 @@ namespace io = table_file_io;
 
 bool lock_and_hold(State& s, io::Descriptor& fd) {
     int error = 0;
+    s.locked = true;
     switch (io::take_lock(
         fd.get(), s.access == TableAccess::read_write ? io::LockKind::exclusive : io::LockKind::shared, error)) {
         case io::LockResult::taken: break;
-        case io::LockResult::in_use: refuse(Message::table_in_use, s.name);
+        case io::LockResult::in_use:
+            // A snapshot is read without the lock that a writer keeps it from (dbf_table.h).
+            if (s.access != TableAccess::snapshot) refuse(Message::table_in_use, s.name);
+            s.locked = false;
+            break;
         case io::LockResult::failed: refuse(Message::table_not_locked, s.name, error);
     }
     // Taken under the lock: a writer that keeps to the locks may have finished a change between

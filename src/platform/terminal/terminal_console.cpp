@@ -12,9 +12,9 @@ constexpr std::string_view kBell = "\a";
 }  // namespace
 
 TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
-    : session_(kTerminalInput, kTerminalOutput), renderer_(depth, repertoire), plain_charset_(plain_charset()) {}
+    : session_(kTerminalInput, kTerminalOutput), renderer_(depth, repertoire) {}
 
-TerminalConsole::~TerminalConsole() { session_.leave(); }
+TerminalConsole::~TerminalConsole() { leave_screen(); }
 
 void TerminalConsole::show(const ScreenModel& screen) {
     if (!session_.entered()) {
@@ -29,6 +29,14 @@ void TerminalConsole::show(const ScreenModel& screen) {
 void TerminalConsole::enter_screen() {
     session_.enter();
     renderer_.invalidate();
+}
+
+void TerminalConsole::leave_screen() {
+    // A mouse button pressed (the click that ended the wait) is let go of later: its release is
+    // read while the terminal still reports it, since once the reports are off a release
+    // already on its way would reach the shell as typed text.
+    if (session_.entered() && decoder_.button_held()) take_mouse_release(now() + kReleaseTimeout);
+    session_.leave();
 }
 
 void TerminalConsole::draw(const ScreenModel& screen) {
@@ -73,8 +81,8 @@ void TerminalConsole::sound(double, std::chrono::microseconds) {
 
 void TerminalConsole::write_plain(std::string_view line_end, std::string_view text) {
     // Plain lines belong on the main screen, in the modes the terminal was found in.
-    session_.leave();
-    write_plain_text(kTerminalOutput, plain_charset_, line_end, text);
+    leave_screen();
+    write_plain_text(kTerminalOutput, plain_charset_.get(), line_end, text);
 }
 
 }  // namespace kalendici::platform

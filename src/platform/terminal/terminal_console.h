@@ -25,6 +25,10 @@ inline constexpr std::chrono::milliseconds kPasteTimeout{500};
 // The terminal is standard input and output.
 inline constexpr int kTerminalInput = 0;
 inline constexpr int kTerminalOutput = 1;
+// How long the release of a mouse button, whose press ended the program, may take to come in
+// before the terminal is given back: a person lets go within this, and a link that slows the
+// report down (ssh) within a little more than its round trip.
+inline constexpr std::chrono::milliseconds kReleaseTimeout{500};
 
 class TerminalConsole : public Console {
 public:
@@ -43,6 +47,10 @@ protected:
 
 private:
     void enter_screen();
+    // Gives the terminal back, on the way out or for plain lines.
+    void leave_screen();
+    // Reads what the terminal sends until the mouse button held is let go of, or until `until`.
+    void take_mouse_release(Clock::time_point until);
     void draw(const ScreenModel& screen);
     // A resize or a continue after a stop asked for the whole screen again.
     void redraw_if_requested();
@@ -61,7 +69,7 @@ private:
     KeyDecoder decoder_;
     // When the last bytes came from the terminal.
     Clock::time_point last_input_{};
-    PlainCharset plain_charset_;
+    PlainCharsetOnDemand plain_charset_;
 };
 
 }  // namespace kalendici::platform

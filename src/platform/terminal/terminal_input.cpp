@@ -61,4 +61,18 @@ void TerminalConsole::sleep_until(Clock::time_point when) {
     }
 }
 
+void TerminalConsole::take_mouse_release(Clock::time_point until) {
+    std::deque<int> ignored;
+    while (decoder_.button_held() && now() < until) {
+        pollfd input{kTerminalInput, POLLIN, 0};
+        const int ready = poll(&input, 1, wait_timeout_ms(until));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (input.revents & POLLIN) == 0) return;
+        std::array<char, 512> buffer;
+        const ssize_t count = ::read(kTerminalInput, buffer.data(), buffer.size());
+        if (count <= 0) return;
+        decoder_.feed({buffer.data(), static_cast<std::size_t>(count)}, ignored);
+    }
+}
+
 }  // namespace kalendici::platform

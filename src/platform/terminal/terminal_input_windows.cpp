@@ -79,4 +79,16 @@ void TerminalConsole::sleep_until(Clock::time_point when) {
     }
 }
 
+void TerminalConsole::take_mouse_release(Clock::time_point until) {
+    const auto input = reinterpret_cast<HANDLE>(_get_osfhandle(kTerminalInput));
+    std::deque<int> ignored;
+    while (decoder_.button_held() && now() < until) {
+        if (WaitForSingleObject(input, static_cast<DWORD>(bounded_wait(until))) != WAIT_OBJECT_0) continue;
+        std::array<INPUT_RECORD, 128> records{};
+        DWORD count = 0;
+        if (!ReadConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &count)) return;
+        decoder_.feed(typed_text(records.data(), count), ignored);
+    }
+}
+
 }  // namespace kalendici::platform

@@ -13,4 +13,7 @@ bool X11Watch::errors_came() const { return false; }
 
 void X11Watch::sync() const {}
 
+// Windows gives every window its full-screen state itself.
+bool X11Watch::full_screen_possible() const { return true; }
+
 }  // namespace kalendici::platform

@@ -45,6 +45,16 @@ inline void add(DbfTable& table, const std::string& name, std::int32_t born = 0)
     table.append(values);
 }
 
+// An empty table's bytes with `count` records named N0, N1, ... after its header.
+inline std::string with_records(std::string table, std::uint32_t count) {
+    table.pop_back();
+    for (std::uint32_t r = 0; r < count; ++r)
+        table += " " + padded("N" + std::to_string(r)) + "19690531" + "     " + " ";
+    table += '\x1A';
+    for (int i = 0; i < 4; ++i) table[4 + static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    return table;
+}
+
 // The names in walking order.
 inline std::vector<std::string> walk(DbfTable& table) {
     std::vector<std::string> names;
