@@ -1,12 +1,8 @@
 # The Debian package, made by `cpack -G DEB` in a build configured with the /usr prefix
 # (scripts/package.sh). Its version is the one of the packaged changelog's latest entry.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_heading LIMIT_COUNT 1)
-if(NOT changelog_heading MATCHES "^kalendici \\(([0-9.]+)-([0-9]+)\\) ")
-  message(FATAL_ERROR "packaging/changelog does not start with an entry for kalendici: ${changelog_heading}")
-endif()
 set(CPACK_PACKAGE_NAME kalendici)
-set(CPACK_PACKAGE_VERSION ${CMAKE_MATCH_1})
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+set(CPACK_PACKAGE_VERSION ${KALENDICI_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KALENDICI_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_CONTACT "Kalendici <kalendici@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen birthday reminder for the login")

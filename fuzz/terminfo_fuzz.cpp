@@ -1,6 +1,6 @@
 // The terminfo entry reader on any bytes: it answers a number of colours or nothing, never
 // reads outside the entry, and answers the same for the same bytes.
-// fuzz-sources: src/platform/terminal/terminfo.cpp
+// fuzz-sources: src/platform/terminal/terminfo.cpp src/platform/terminal/terminfo_file.cpp
 // fuzz-seed-command: for name in xterm-256color xterm linux screen; do for place in /lib/terminfo /usr/share/terminfo; do [ -f "$place/${name%"${name#?}"}/$name" ] && cp "$place/${name%"${name#?}"}/$name" {corpus}/; done; done; true
 // fuzz-options: -max_len=8192
 #include <cstdint>

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds Kalendici with every test and runs them all: the test suite (warnings are errors), the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package built,
-# installed, run and purged, and the fuzz targets for a bounded time each.
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build with its
+# tests under Wine, the Debian package built, installed, run and purged, and the fuzz targets
+# for a bounded time each.
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 . "$source_dir/scripts/require-packages.sh"
@@ -11,7 +12,7 @@ require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libgtest-dev li
     console-setup-linux tmux clang libclang-rt-14-dev clang-format \
     python3-fonttools fonts-dejavu-core fonts-hack fonts-jetbrains-mono fonts-noto-mono libsdl2-dev \
     libgl1-mesa-dri xvfb x11-xkb-utils xdotool imagemagick openbox desktop-file-utils x11-utils appstream \
-    libsystemd-dev dbus dunst
+    libsystemd-dev dbus dunst g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev unifont wine wine64
 jobs=$(nproc)
 
 run_suite() {
@@ -32,6 +33,13 @@ echo "== Test suite"
 run_suite test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALENDICI_BENCHMARKS=ON -DKALENDICI_STATIC_PROGRAM=ON
 echo "== Test suite with sanitizers"
 run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DKALENDICI_SANITIZE=ON
+echo "== Windows build under Wine"
+# Cross-built with mingw-w64 (its SDL2 and libpng from Debian's source packages, kept in
+# build/windows between runs), its tests run under Wine, its programs compared with the test
+# suite's own.
+windows_started=$(date +%s)
+KALENDICI_LINUX_BUILD="$source_dir/build/test" sh "$source_dir/scripts/test-windows.sh"
+echo "== Windows build under Wine took $(($(date +%s) - windows_started)) s"
 echo "== Debian package"
 sh "$source_dir/scripts/test-package.sh"
 if [ -x "$source_dir/fuzz/run.sh" ]; then

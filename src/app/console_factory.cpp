@@ -1,10 +1,9 @@
 #include "app/console_factory.h"
 
-#include <unistd.h>
-
 #include "platform/terminal/colour_depth.h"
 #include "platform/terminal/snapshot_console.h"
 #include "platform/terminal/terminal_console.h"
+#include "platform/terminal/terminal_streams.h"
 
 namespace kalendici::app {
 
@@ -16,6 +15,6 @@ std::unique_ptr<platform::Console> open_console(const RuntimeOptions& options) {
                                              options.glyphs.value_or(glyph_repertoire_of(environment)));
 }
 
-bool streams_are_terminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+bool streams_are_terminal() { return platform::standard_streams_are_terminal(); }
 
 }  // namespace kalendici::app

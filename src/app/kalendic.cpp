@@ -1,6 +1,5 @@
 #include "app/kalendic.h"
 
-#include <csignal>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -11,7 +10,7 @@
 #include "help/help.h"
 #include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
-#include "platform/base/standard_descriptors.h"
+#include "platform/base/process_start.h"
 #include "platform/base/version.h"
 #include "platform/console/input_closed.h"
 #include "platform/console/plain_console.h"
@@ -77,11 +76,8 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
 }
 
 int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys, Interrupt interrupt) {
-    platform::open_closed_standard_descriptors();
-    if (interrupt == Interrupt::ignored) std::signal(SIGINT, SIG_IGN);
-    // Under a file-size limit a write past it fails with EFBIG, and takes the same clean path as
-    // a full disk, instead of the signal ending the program in the middle of a change.
-    std::signal(SIGXFSZ, SIG_IGN);
+    platform::prepare_process(interrupt == Interrupt::ignored ? platform::InterruptSignal::ignored
+                                                              : platform::InterruptSignal::ends_the_process);
     int status = 0;
     try {
         // The console is gone, and the screen given back, before a handler below runs. The

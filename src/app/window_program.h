@@ -4,8 +4,9 @@
 
 namespace kalendici::app {
 
-// Replaces this process with kalendic-gui, the arguments passed on as they are. Returns only
-// when it cannot be started: the fault is on standard error, the answer is the exit status.
+// Runs kalendic-gui with the arguments passed on as they are, in place of this process where
+// the system can (POSIX), else waiting for it; answers its exit status. When it cannot be
+// started the fault is on standard error and the answer is 1.
 int start_window_program(char** argv);
 
 }  // namespace kalendici::app

@@ -9,6 +9,7 @@
 
 #include "birthdays/dates.h"
 #include "companion/number_text.h"
+#include "platform/base/calendar_time.h"
 #include "platform/base/version.h"
 
 namespace kalendici::companion {
@@ -81,9 +82,7 @@ std::string trigger_for(int days) {
 }  // namespace
 
 std::string calendar_stamp_now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
+    const std::tm parts = platform::universal_calendar_time(std::time(nullptr));
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
     return text;

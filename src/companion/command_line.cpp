@@ -4,6 +4,7 @@
 
 #include "birthdays/birthday_table.h"
 #include "platform/base/messages.h"
+#include "platform/base/utf8.h"
 
 namespace kalendici::companion {
 
@@ -110,7 +111,7 @@ CommandLine read_command_line(const std::vector<std::string>& arguments) {
             line.version = true;
         } else if (spec == &kTableOption) {
             if (line.invocation.table) throw UsageError(message(Message::usage_option_twice, {"--table"}));
-            line.invocation.table = value;
+            line.invocation.table = platform::path_of_utf8(value);
         } else {
             if (line.invocation.has(name)) throw UsageError(message(Message::usage_option_twice, {"--" + name}));
             line.invocation.options.push_back({name, value});

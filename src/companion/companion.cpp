@@ -1,14 +1,13 @@
 #include "companion/companion.h"
 
 #include <algorithm>
-#include <csignal>
 #include <new>
 
 #include "companion/command_line.h"
 #include "companion/output.h"
 #include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
-#include "platform/base/standard_descriptors.h"
+#include "platform/base/process_start.h"
 #include "platform/base/version.h"
 
 namespace kalendici::companion {
@@ -45,11 +44,10 @@ std::string general_help() {
 
 int run_companion(const std::vector<std::string>& arguments) {
     platform::set_program_name("kalendici");
-    platform::open_closed_standard_descriptors();
     // Under a file-size limit a write past it fails with EFBIG and takes the path of a full
     // disk (the new file removed, the old one kept), instead of the signal ending the program
     // with its new file left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
+    platform::prepare_process(platform::InterruptSignal::ends_the_process);
     try {
         const CommandLine line = read_command_line(arguments);
         if (line.version) {

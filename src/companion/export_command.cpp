@@ -19,6 +19,7 @@
 #include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
 #include "platform/base/program_letters.h"
+#include "platform/base/utf8.h"
 #include "toolkit/croatian_text.h"
 
 namespace kalendici::companion {
@@ -93,7 +94,8 @@ ExportChoice read_choice(const Invocation& invocation) {
     }
     if (invocation.has("recurring") && invocation.has("years"))
         throw UsageError(message(Message::usage_options_together, {"--recurring", "--years"}));
-    if (const std::optional<std::string> output = invocation.value_of("output")) choice.output = *output;
+    if (const std::optional<std::string> output = invocation.value_of("output"))
+        choice.output = platform::path_of_utf8(*output);
 
     const int this_year = platform::current_local_time().year;
     choice.calendar.first_year = this_year;

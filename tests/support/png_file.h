@@ -13,7 +13,7 @@ namespace kalendici::testing {
 inline platform::RgbaImage read_png(const std::filesystem::path& file) {
     png_image header{};
     header.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&header, file.c_str())) {
+    if (!png_image_begin_read_from_file(&header, file.string().c_str())) {
         ADD_FAILURE() << file << ": " << header.message;
         return {};
     }

@@ -8,6 +8,10 @@
 
 namespace kalendici::testing {
 
+// Sets the variable to `value`, or unsets it for a null `value` (POSIX and Windows each in a
+// file of their own).
+void set_environment_variable(const std::string& name, const char* value);
+
 class ScopedVariable {
 public:
     // `value` null: the variable is unset meanwhile.
@@ -20,12 +24,7 @@ public:
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
-    void set(const char* value) const {
-        if (value)
-            ::setenv(name_.c_str(), value, 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
+    void set(const char* value) const { set_environment_variable(name_, value); }
 
     std::string name_;
     std::optional<std::string> previous_;

@@ -1,13 +1,11 @@
 #include "platform/base/local_clock.h"
 
-#include <ctime>
+#include "platform/base/calendar_time.h"
 
 namespace kalendici::platform {
 
 LocalTime current_local_time() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
+    const std::tm parts = local_calendar_time(std::time(nullptr));
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_wday,
             parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }

@@ -1,6 +1,7 @@
 // Plain text (the help, the start-up messages, the messages on standard error): code page 437
 // bytes or UTF-8, written in the character set the locale names. Every program and backend that
-// writes plain text writes it through here.
+// writes plain text writes it through here. On Windows text for the console goes to it as its
+// characters (WriteConsoleW), whatever its code page; pipes and files take the locale's set.
 #pragma once
 
 #include <optional>
@@ -14,13 +15,16 @@ struct PlainCharset {
     enum class Kind {
         utf8,       // UTF-8: the locale names it, ASCII, or no character set at all
         cp437,      // the code page itself: the bytes as they are
-        converted,  // any other set, by iconv, "?" for what it lacks
+        converted,  // any other set, by the system's converter, "?" for what it lacks
     };
     Kind kind = Kind::utf8;
     std::string name;  // the set as the locale spells it, for `converted`
     bool operator==(const PlainCharset&) const = default;
 };
 
+// A set's name in lower-case letters and digits only, so that "UTF-8", "utf8" and "UTF_8"
+// compare equal.
+std::string folded_charset_name(std::string_view name);
 // The set a locale name ("hr_HR.UTF-8", "C", "hr_HR.ISO-8859-2@euro") names.
 PlainCharset charset_of_locale(std::string_view locale);
 // The set of the locale the environment names: the first of LC_ALL, LC_CTYPE and LANG that is
@@ -45,8 +49,9 @@ std::string encode_plain(const PlainCharset& charset, std::string_view text);
 // UTF-8 text (a message of the program's own, with file names and the system's reasons in it)
 // in the set: a byte that is not UTF-8 is taken to be in the set already, as a file name is.
 std::string encode_message(const PlainCharset& charset, std::string_view text);
-// The program's name, then ": ", the text and a line end on standard error, in the set of the
-// environment's locale.
+// The program's name, then ": " and the text.
+std::string error_message_line(std::string_view text);
+// That line and a line end on standard error, in the set of the environment's locale.
 void write_error_message(std::string_view text);
 // The name that messages on standard error begin with: "kalendic" unless a program sets its own.
 void set_program_name(std::string_view name);
@@ -54,5 +59,8 @@ void set_program_name(std::string_view name);
 // The line end as given, then the text. Throws std::system_error when the output takes it not
 // whole: text the user asked for and did not get is a failure of the run.
 void write_plain_text(int fd, const PlainCharset& charset, std::string_view line_end, std::string_view text);
+// UTF-8 text (as encode_message takes it) in the set of the environment's locale. Throws
+// std::system_error as write_plain_text does.
+void write_locale_text(int fd, std::string_view utf8);
 
 }  // namespace kalendici::platform

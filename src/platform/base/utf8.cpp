@@ -1,6 +1,7 @@
 #include "platform/base/utf8.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kalendici::platform {
 
@@ -21,6 +22,8 @@ Lead lead_of(std::uint8_t byte) {
 }
 
 }  // namespace
+
+std::filesystem::path path_of_utf8(std::string_view name) { return std::u8string(name.begin(), name.end()); }
 
 Utf8Step utf8_step(std::string_view text, std::size_t at) {
     const Lead lead = lead_of(static_cast<std::uint8_t>(text[at]));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 
 namespace kalendici::platform {
@@ -16,5 +17,9 @@ struct Utf8Step {
 
 // The step at `at`, which lies inside `text`.
 Utf8Step utf8_step(std::string_view text, std::size_t at);
+
+// A file name given as text (an argument) as a path: its bytes as they are on POSIX, read as
+// UTF-8 on Windows, whose paths are UTF-16 (a std::string would be read in a code page there).
+std::filesystem::path path_of_utf8(std::string_view name);
 
 }  // namespace kalendici::platform

@@ -3,10 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
-#include <system_error>
-
-#include "platform/base/messages.h"
 
 namespace kalendici::platform {
 
@@ -41,17 +37,6 @@ int write_all(int fd, const void* data, std::size_t size, std::uint64_t offset) 
         if (written > 0) offset += static_cast<std::uint64_t>(written);
         return written;
     });
-}
-
-void write_output(int fd, std::string_view bytes) {
-    if (const int error = write_all(fd, bytes); error != 0)
-        throw std::system_error(error, std::generic_category(), message(Message::output_not_written));
-}
-
-void report_on_standard_error(std::string_view line) {
-    std::string text(line);
-    text += '\n';
-    [[maybe_unused]] const int unreportable = write_all(STDERR_FILENO, text);
 }
 
 }  // namespace kalendici::platform

@@ -1,6 +1,7 @@
 #include "platform/pixel/png_snapshots.h"
 
 #include "platform/base/messages.h"
+#include "platform/base/utf8.h"
 #include "platform/pixel/pixel_renderer.h"
 #include "platform/pixel/png_writer.h"
 
@@ -21,7 +22,7 @@ void attach_png_snapshots(Console& console, const std::string& file, std::shared
     console.add_wait_observer([file, font = std::move(font), report = std::move(report),
                                write_error_reported = false](const ScreenModel& screen) mutable {
         try {
-            write_png(file, render_screen(screen, *font));
+            write_png(path_of_utf8(file), render_screen(screen, *font));
         } catch (const PngWriteError& error) {
             if (write_error_reported) return;
             write_error_reported = true;

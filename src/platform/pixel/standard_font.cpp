@@ -1,7 +1,5 @@
 #include "platform/pixel/standard_font.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -9,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/pixel/font_files.h"
 #include "platform/pixel/font_formats.h"
 
 namespace kalendici::platform {
@@ -24,7 +23,7 @@ struct GzFileCloser {
 
 // The file's bytes, inflated when it is gzip-compressed (zlib reads plain files unchanged).
 std::vector<std::uint8_t> read_font_bytes(const std::filesystem::path& file) {
-    const std::unique_ptr<gzFile_s, GzFileCloser> input(gzopen(file.c_str(), "rb"));
+    const std::unique_ptr<gzFile_s, GzFileCloser> input(open_font_file(file));
     if (!input) throw FontError(file.string() + ": cannot open: " + std::generic_category().message(errno));
     std::vector<std::uint8_t> bytes;
     constexpr unsigned kChunk = 64 * 1024;
@@ -61,16 +60,6 @@ StandardFont read_standard_font(const std::filesystem::path& file) {
     const std::optional<StandardFont::GlyphsByCode> glyphs = code_page_glyphs(bytes, fault);
     if (!glyphs) throw FontError(file.string() + ": " + fault);
     return StandardFont(*glyphs);
-}
-
-std::span<const std::filesystem::path> standard_font_candidates() {
-    static const std::filesystem::path kCandidates[] = {
-        "/usr/share/consolefonts/FullGreek-VGA16.psf.gz",
-        "/usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz",
-        "/usr/share/unifont/unifont.hex",
-        "/usr/share/unifont/unifont.hex.gz",
-    };
-    return kCandidates;
 }
 
 std::optional<StandardFont> find_standard_font(std::span<const std::filesystem::path> candidates) {

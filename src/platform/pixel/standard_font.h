@@ -40,8 +40,9 @@ private:
 // Reads a PSF or Unifont .hex file, telling the format by its content.
 StandardFont read_standard_font(const std::filesystem::path& file);
 
-// The Debian font files tried, in order: the console-setup VGA fonts whose Unicode tables
-// cover the box and block characters of code page 437, most complete first, then Unifont.
+// The font files tried, in order. On POSIX Debian's: the console-setup VGA fonts whose Unicode
+// tables cover the box and block characters of code page 437, most complete first, then
+// Unifont; on Windows the Unifont file beside the program.
 std::span<const std::filesystem::path> standard_font_candidates();
 
 // The first candidate that exists and reads as a font with at least one code-page glyph.

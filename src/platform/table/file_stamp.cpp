@@ -15,14 +15,7 @@ namespace io = table_file_io;
 
 // FAT keeps modification times in steps of two seconds; one more for the kernel's clock tick
 // and for a file server's clock a little ahead of ours.
-constexpr time_t kCoarseWindowSeconds = 3;
-
-bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool same_file(const FileStamp& stamp, const struct stat& status) {
-    return stamp.device == status.st_dev && stamp.inode == status.st_ino && stamp.size == status.st_size &&
-           same_time(stamp.modified, status.st_mtim) && same_time(stamp.changed, status.st_ctim);
-}
+constexpr std::int64_t kCoarseWindowSeconds = 3;
 
 // The header and the counted records as we hold them.
 std::uint64_t digest_of_held(const State& s) {
@@ -50,45 +43,35 @@ std::uint64_t digest_of_file(const State& s) {
 
 }  // namespace
 
-bool times_too_coarse_to_tell(const struct stat& status, const timespec& now) {
-    const bool whole_seconds = status.st_mtim.tv_nsec == 0 && status.st_ctim.tv_nsec == 0;
-    return whole_seconds && now.tv_sec < status.st_ctim.tv_sec + kCoarseWindowSeconds;
+bool times_too_coarse_to_tell(const FileStatus& status, const FileTime& now) {
+    const bool whole_seconds = status.modified.nanoseconds == 0 && status.changed.nanoseconds == 0;
+    return whole_seconds && now.seconds < status.changed.seconds + kCoarseWindowSeconds;
 }
 
-FileStamp stamp_of(const struct stat& status) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return {status.st_dev,
-            status.st_ino,
-            status.st_size,
-            status.st_mtim,
-            status.st_ctim,
-            times_too_coarse_to_tell(status, now),
-            0};
-}
+FileStamp stamp_of(const FileStatus& status) { return {status, times_too_coarse_to_tell(status, file_time_now()), 0}; }
 
 void seal_stamp(State& s) {
     if (s.stamp.racy) s.stamp.digest = digest_of_held(s);
 }
 
 void restamp(State& s) {
-    struct stat status {};
-    if (::fstat(s.fd.get(), &status) != 0) refuse(Message::table_not_examined, s.name, errno);
+    FileStatus status;
+    if (const int error = status_of_open_file(s.fd.get(), status)) refuse(Message::table_not_examined, s.name, error);
     s.stamp = stamp_of(status);
     seal_stamp(s);
 }
 
 bool unchanged_since_stamp(const State& s) {
-    struct stat opened {};
-    if (::fstat(s.fd.get(), &opened) != 0) refuse(Message::table_not_examined, s.name, errno);
-    struct stat named {};
-    if (::stat(s.path.c_str(), &named) != 0) {
+    FileStatus opened;
+    if (const int error = status_of_open_file(s.fd.get(), opened)) refuse(Message::table_not_examined, s.name, error);
+    FileStatus named;
+    if (const int error = status_of_named_file(s.path, named)) {
         // The name is gone, or leads nowhere now: another program removed or renamed the file.
-        if (errno == ENOENT || errno == ENOTDIR) return false;
-        refuse(Message::table_not_examined, s.name, errno);
+        if (error == ENOENT || error == ENOTDIR) return false;
+        refuse(Message::table_not_examined, s.name, error);
     }
-    if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return false;
-    if (!same_file(s.stamp, opened)) return false;
+    if (!named.is_same_file(opened)) return false;
+    if (s.stamp.status != opened) return false;
     return !s.stamp.racy || digest_of_file(s) == s.stamp.digest;
 }
 

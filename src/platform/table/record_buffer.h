@@ -1,13 +1,17 @@
 // The record area of a table in memory: grows like a vector, but is not cleared before the file
-// is read into it. A large table is mapped from the file instead of read: its pages come straight
-// from the page cache, copied only where the program changes them, so opening costs no clearing
-// and no copy. A large area that must be allocated is asked for in huge pages.
+// is read into it. On POSIX a large table is mapped from the file instead of read: its pages come
+// straight from the page cache, copied only where the program changes them, so opening costs no
+// clearing and no copy (record_mapping.cpp). Windows reads every table (record_mapping_windows.cpp):
+// a file with a mapped view can be neither cut short nor replaced, so other programs could not
+// save the table while it is open. A large area that must be allocated is asked for in huge
+// pages.
 // A table opened only to be read is mapped from its first page on: reading it would fault in and
 // clear every page of the buffer before the copy, which at a few dozen kilobytes costs more than
 // the mapping. A writer keeps a small table in memory of its own, so that what another program
 // does to the file stays out of what it holds until it writes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,6 +34,8 @@ public:
     void append(const char* bytes, std::size_t count);
     // Writable access: a mapped area becomes writable (and copied page by page as it changes).
     char* data();
+    // Keeps only the first `size` bytes (at most size()): the area of fewer records.
+    void keep(std::size_t size) { size_ = std::min(size, size_); }
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
     // Whether the file of a mapped area was cut short under it (bus_error_guard.h): what it

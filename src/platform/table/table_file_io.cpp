@@ -9,15 +9,6 @@
 
 namespace kalendici::platform::table_file_io {
 
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-        reset();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 void Descriptor::reset() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

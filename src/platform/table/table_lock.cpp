@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <utility>
 
 namespace kalendici::platform::table_engine {
 
@@ -48,27 +47,7 @@ void open_locked(State& s) {
         // O_NONBLOCK off: the only status flag the file was opened with.
         if (::fcntl(fd.get(), F_SETFL, 0) != 0) refuse(Message::table_not_opened, s.name, errno);
         if (writing && (opened.st_mode & 0222) == 0) refuse(Message::table_read_only, s.name);
-        int error = 0;
-        s.locked = true;
-        switch (io::take_lock(fd.get(), writing ? io::LockKind::exclusive : io::LockKind::shared, error)) {
-            case io::LockResult::taken: break;
-            case io::LockResult::in_use:
-                // A snapshot is read without the lock that a writer keeps it from (dbf_table.h).
-                if (s.access != TableAccess::snapshot) refuse(Message::table_in_use, s.name);
-                s.locked = false;
-                break;
-            case io::LockResult::failed: refuse(Message::table_not_locked, s.name, error);
-        }
-        struct stat named {};
-        if (::stat(s.path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-            // Taken again under the lock: a writer that keeps to the locks may have finished a
-            // change between the first look and the lock.
-            if (::fstat(fd.get(), &opened) != 0) refuse(Message::table_not_examined, s.name, errno);
-            s.fd = std::move(fd);
-            s.file_size = static_cast<std::uint64_t>(opened.st_size);
-            s.stamp = stamp_of(opened);
-            return;
-        }
+        if (lock_and_hold(s, fd)) return;
         if (attempt == 10) refuse(Message::table_in_use, s.name);
     }
 }

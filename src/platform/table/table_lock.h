@@ -12,4 +12,10 @@ namespace kalendici::platform::table_engine {
 // that the name now stands for.
 void open_locked(State& s);
 
+// For open_locked, on each system: locks the open file `fd` as s.access says (refused where
+// another program holds the lock) and, where the name still stands for it, makes it s's file,
+// with its size and its stamp taken under the lock. False where the name now stands for
+// another file: open it again.
+bool lock_and_hold(State& s, table_file_io::Descriptor& fd);
+
 }  // namespace kalendici::platform::table_engine

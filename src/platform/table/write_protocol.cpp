@@ -1,13 +1,10 @@
 #include "platform/table/write_protocol.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "platform/table/file_stamp.h"
@@ -24,21 +21,6 @@ std::array<std::uint8_t, 3> todays_update_date(const State& s) {
     std::uint8_t header[4] = {};
     put_todays_date(header, s.clock);
     return {header[1], header[2], header[3]};
-}
-
-// Whether the name stands for the file of this status: a rename or a link that reported a
-// failure may have been made all the same (on a network file system, say).
-bool names_file(const std::filesystem::path& name, const struct stat& file) {
-    struct stat named {};
-    return ::stat(name.c_str(), &named) == 0 && named.st_dev == file.st_dev && named.st_ino == file.st_ino;
-}
-
-// Gives the new file its name only if that is still free: an existing file is never replaced.
-int link_new_name(const std::filesystem::path& temporary, const std::filesystem::path& file) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    const int error = errno;
-    if (error != EINVAL && error != ENOSYS) return error;
-    return ::link(temporary.c_str(), file.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -161,42 +143,20 @@ int write_table(int fd, std::span<const std::uint8_t> header, const char* record
     return error;
 }
 
-int replace_file(State& s, std::vector<std::uint8_t> header, std::span<const RecordRun> runs, std::string_view added,
-                 Message what) {
-    // The new file is locked before the rename, so the name is never without our lock.
-    struct stat old_file {};
-    if (::fstat(s.fd.get(), &old_file) != 0) refuse(Message::table_not_examined, s.name, errno);
-    std::filesystem::path temporary;
+io::Descriptor new_file_beside(const State& s, std::filesystem::path& temporary) {
     int error = 0;
     io::Descriptor fd = create_beside(s.write_path, 0600, temporary, error);
-    if (!fd.valid()) {
-        refuse(message(Message::table_no_new_file, {s.name, directory_of(s.write_path).string()}), error);
-    }
-    const std::uint32_t count = dbf::record_count_of(header.data());
-    RecordBuffer records;
-    struct stat new_file {};
-    const auto write_new_file = [&]() -> int {
-        if (::fchmod(fd.get(), old_file.st_mode & 07777) != 0) return errno;
-        // The owner is kept where the system lets us (as root); otherwise the file is ours.
-        [[maybe_unused]] const int owned = ::fchown(fd.get(), old_file.st_uid, old_file.st_gid);
-        int e = 0;
-        if (io::take_lock(fd.get(), io::LockKind::exclusive, e) != io::LockResult::taken) return e ? e : EAGAIN;
-        if ((e = write_table(fd.get(), header, s.record(0), s.record_length(), runs, added))) return e;
-        try {
-            if ((e = records.load(fd.get(), header.size(), std::size_t{count} * s.record_length()))) return e;
-        } catch (const std::bad_alloc&) {
-            return ENOMEM;
-        }
-        if (::fstat(fd.get(), &new_file) != 0) return errno;
-        if (::rename(temporary.c_str(), s.write_path.c_str()) != 0 && !names_file(s.write_path, new_file)) return errno;
-        return 0;
-    };
-    if (const int e = write_new_file()) {
-        ::unlink(temporary.c_str());
-        fail_change(s, what, Outcome::unchanged, e);
-    }
-    const int directory_error = io::sync_directory(directory_of(s.write_path));
+    if (!fd.valid()) refuse(message(Message::table_no_new_file, {s.name, directory_of(s.write_path).string()}), error);
+    return fd;
+}
 
+bool names_file(const std::filesystem::path& name, const FileStatus& file) {
+    FileStatus named;
+    return status_of_named_file(name, named) == 0 && named.is_same_file(file);
+}
+
+int adopt_new_file(State& s, io::Descriptor fd, std::vector<std::uint8_t> header, RecordBuffer records,
+                   std::uint32_t count, int directory_error) {
     s.fd = std::move(fd);  // closing the old file's descriptor drops its locks
     s.header = std::move(header);
     s.records = std::move(records);
@@ -213,16 +173,17 @@ void create_file(const std::filesystem::path& file, std::span<const std::uint8_t
     io::Descriptor fd = create_beside(file, 0666, temporary, error);
     if (!fd.valid()) refuse(Message::table_not_created, name, error);
     error = write_table(fd.get(), header, nullptr, 1, {}, records);
-    struct stat made {};
-    if (error == 0 && ::fstat(fd.get(), &made) != 0) error = errno;
+    FileStatus made;
+    if (error == 0) error = status_of_open_file(fd.get(), made);
     // Unlocked before it takes its name, so that a reader opening the new table at once is not
     // kept out; our process id in the temporary name still keeps other runs from removing it.
     fd.reset();
     if (error == 0) {
-        error = link_new_name(temporary, file);
+        error = give_free_name(temporary, file);
         if (error != 0 && error != EEXIST && names_file(file, made)) error = 0;
     }
-    ::unlink(temporary.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
     if (error == EEXIST) throw TableExists(message(Message::table_exists, {name}));
     if (error != 0) refuse(Message::table_not_created, name, error);
     if (const int e = io::sync_directory(directory_of(file)))

@@ -67,10 +67,12 @@ int write_table(int fd, std::span<const std::uint8_t> header, const char* record
 
 // Replaces the table's file by a new one beside it holding the header, the runs of the records
 // held and `added`: written, flushed and locked under a name of its own, then renamed over the
-// old file, and the directory flushed. Until the rename the old file is untouched, so a failure
-// before it leaves the old table and removes the new file. s then holds the new file, its
-// header and its records (mapped or read from it, never a second copy in memory); the caller
-// orders them.
+// old file, and the directory flushed (on Windows moved over it with MoveFileExW, written
+// through). Until the rename the old file is untouched, so a failure before it leaves the old
+// table and removes the new file. s then holds the new file, its header and its records
+// (mapped or read from it on POSIX, the records held moved together on Windows: never a second
+// copy in memory); the caller orders them. POSIX and Windows each in a file of their own
+// (file_swap.cpp, file_swap_windows.cpp).
 int replace_file(State& s, std::vector<std::uint8_t> header, std::span<const RecordRun> runs, std::string_view added,
                  Message what);
 
@@ -79,5 +81,23 @@ int replace_file(State& s, std::vector<std::uint8_t> header, std::span<const Rec
 // nobody sees a table without its records. A failure leaves no table; a failed flush of the
 // directory after the name is given says that the table is made but may not be on the disk.
 void create_file(const std::filesystem::path& file, std::span<const std::uint8_t> header, std::string_view records);
+
+// Gives the new file `temporary` the name `file` only where that name is still free (EEXIST
+// otherwise): an existing file is never replaced. 0, or an errno value. POSIX and Windows each
+// in a file of their own (file_swap.cpp, file_swap_windows.cpp).
+int give_free_name(const std::filesystem::path& temporary, const std::filesystem::path& file);
+
+// For the two files of replace_file and create_file:
+// The new file of a replace beside the table's, locked, under a name of its own (with the name
+// in `temporary`); the change is refused where none can be made.
+table_file_io::Descriptor new_file_beside(const State& s, std::filesystem::path& temporary);
+// Whether the name stands for the file of this status: a rename or a link that reported a
+// failure may have been made all the same (on a network file system, say).
+bool names_file(const std::filesystem::path& name, const FileStatus& file);
+// s takes the new file, which now has the table's name, with its header, its records and their
+// count; the stamp is taken anew where the directory's flush (`directory_error`) did not fail.
+// Answers `directory_error`.
+int adopt_new_file(State& s, table_file_io::Descriptor fd, std::vector<std::uint8_t> header, RecordBuffer records,
+                   std::uint32_t count, int directory_error);
 
 }  // namespace kalendici::platform::table_engine

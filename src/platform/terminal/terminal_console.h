@@ -22,6 +22,9 @@ inline constexpr std::chrono::milliseconds kEscapeTimeout{25};
 // terminal or multiplexer that lost the marker, a file with a stray start marker shown with
 // cat) takes longer than this to try again, and then the keys count.
 inline constexpr std::chrono::milliseconds kPasteTimeout{500};
+// The terminal is standard input and output.
+inline constexpr int kTerminalInput = 0;
+inline constexpr int kTerminalOutput = 1;
 // How long the release of a mouse button, whose press ended the program, may take to come in
 // before the terminal is given back: a person lets go within this, and a link that slows the
 // report down (ssh) within a little more than its round trip.
@@ -46,12 +49,20 @@ private:
     void enter_screen();
     // Gives the terminal back, on the way out or for plain lines.
     void leave_screen();
+    // Reads what the terminal sends until the mouse button held is let go of, or until `until`.
+    void take_mouse_release(Clock::time_point until);
     void draw(const ScreenModel& screen);
     // A resize or a continue after a stop asked for the whole screen again.
     void redraw_if_requested();
+    // read_input and sleep_until wait on the terminal in the system's own way, each in a file
+    // of its own for POSIX and for Windows. Before a read: the screen is taken at the first
+    // one, unless the wait `until` is over already (false).
+    bool ready_for_input(std::optional<Clock::time_point> until);
     // When the decoder gives up waiting for the rest of an unfinished sequence or paste;
     // nothing when it waits for nothing.
     std::optional<Clock::time_point> decoder_deadline() const;
+    // When a wait for keys ends: at `until`, or sooner when the decoder gives up.
+    std::optional<Clock::time_point> input_wake(std::optional<Clock::time_point> until) const;
 
     TerminalSession session_;
     TerminalRenderer renderer_;

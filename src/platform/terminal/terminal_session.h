@@ -44,7 +44,7 @@ public:
     // or the program was continued after a stop.
     bool take_redraw_request();
     // Readable whenever a redraw has been requested since the last take_redraw_request(): a
-    // wait polls it beside its input.
+    // wait polls it beside its input. -1 on Windows, whose console wait looks at the size.
     int wake_fd() const;
     // The terminal's size; 80×25 when it does not say.
     TerminalSize size() const;

@@ -1,14 +1,11 @@
 #include "platform/terminal/terminfo.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdlib>
 #include <string>
 
 #include "platform/base/little_endian.h"
+#include "platform/terminal/terminfo_file.h"
 
 namespace kalendici::platform {
 
@@ -37,23 +34,6 @@ std::int32_t number_at(std::span<const std::uint8_t> bytes, std::size_t at, std:
 bool safe_entry_name(std::string_view term) {
     return !term.empty() && term.size() <= 255 && term.front() != '.' && term.find('/') == std::string_view::npos &&
            term.find('\0') == std::string_view::npos;
-}
-
-// The bytes of a regular file of at most kLargestEntry bytes; nothing for anything else (a
-// directory, a FIFO that would never end, a file that is too large).
-std::optional<std::vector<std::uint8_t>> read_entry_file(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
-        static_cast<std::size_t>(status.st_size) <= kLargestEntry) {
-        std::vector<std::uint8_t> read(static_cast<std::size_t>(status.st_size));
-        const ssize_t got = ::pread(fd, read.data(), read.size(), 0);
-        if (got == static_cast<ssize_t>(read.size())) bytes = std::move(read);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace
@@ -115,7 +95,8 @@ std::optional<std::int32_t> terminfo_colours(std::string_view term,
                                                        std::string{kHex[first >> 4], kHex[first & 0x0F]}};
     for (const std::filesystem::path& directory : directories) {
         for (const std::string& subdirectory : subdirectories) {
-            const std::optional<std::vector<std::uint8_t>> entry = read_entry_file(directory / subdirectory / name);
+            const std::optional<std::vector<std::uint8_t>> entry =
+                read_terminfo_file(directory / subdirectory / name, kLargestEntry);
             if (entry) return colours_of_terminfo_entry(*entry);
         }
     }

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -22,10 +20,6 @@ namespace kalendici::platform {
 namespace {
 
 constexpr const char* kTitle = "Kalendici";
-constexpr std::array<std::pair<const char*, const char*>, 2> kDisplayVariables{{
-    {"DISPLAY", "x11"},
-    {"WAYLAND_DISPLAY", "wayland"},
-}};
 // How often a pause looks at the window, to repaint it or to notice that it was closed.
 constexpr std::chrono::milliseconds kPauseSlice{10};
 
@@ -56,17 +50,6 @@ bool next_event(std::optional<Console::Clock::time_point> until, SDL_Event& even
 
 }  // namespace
 
-std::string desktop_video_drivers() {
-    std::string drivers;
-    for (const auto& [variable, driver] : kDisplayVariables) {
-        const char* display = std::getenv(variable);
-        if (display == nullptr || *display == '\0') continue;
-        if (!drivers.empty()) drivers += ',';
-        drivers += driver;
-    }
-    return drivers;
-}
-
 WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorReport& report) {
     if (video_drivers.empty()) throw WindowError(message(Message::window_without_display));
     // The user's own SDL_VIDEODRIVER must not bring back a driver that shows nothing.
@@ -84,8 +67,8 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorR
     // The class is read from the environment when the window is made, by SDL 2 (the X11 and the
     // Wayland variable) and by SDL 3 under SDL 2's names (its hint). The user's own must not
     // part the window from its entry.
-    ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
-    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
     SDL_SetHintWithPriority("SDL_APP_ID", kWindowClass, SDL_HINT_OVERRIDE);
     if (video_drivers.find("x11") != std::string::npos) take_x11_errors();
     int failed = 0;

@@ -1,11 +1,10 @@
 #include "platform/window/window_tone.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <vector>
+
+#include "platform/window/quiet_standard_error.h"
 
 namespace kalendici::platform {
 
@@ -13,28 +12,6 @@ namespace {
 
 constexpr int kSampleRate = 48000;
 constexpr Sint16 kAmplitude = 6000;
-
-// The sound libraries under SDL print their failures to standard error (ALSA's "cannot find
-// card", PulseAudio's missing runtime directory); a machine without sound is no fault of the
-// user's, so standard error is closed to them while the device is looked for.
-class QuietStandardError {
-public:
-    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-        const int null_device = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
-        if (null_device >= 0) close(null_device);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_;
-};
 
 std::vector<Sint16> square_wave(double frequency, std::chrono::microseconds duration, int sample_rate) {
     const auto count =

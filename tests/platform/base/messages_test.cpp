@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/base/utf8.h"
+#include "support/current_directory.h"
 
 namespace kalendici::platform {
 namespace {
@@ -72,6 +77,19 @@ TEST(Utf8, EachStepIsOneCharacterOrOneStrayByte) {
         EXPECT_EQ(step.length, c.length) << c.text;
         EXPECT_EQ(step.valid, c.valid) << c.text;
     }
+}
+
+// A name typed as an argument (UTF-8 text) names that file: on Windows a path made from a
+// std::string would read it in a code page ("RoÄ‘endani").
+TEST(Utf8, AFileNameGivenAsTextNamesThatFile) {
+    const testing::InScratchDirectory scratch;
+    const std::string name =
+        "Ro\xC4\x91"
+        "endani \xC4\x8D.png";
+    std::ofstream(scratch.path() / path_of_utf8(name)) << "x";
+    const std::vector<std::string> names = testing::directory_entries(scratch.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names.front(), name);
 }
 
 }  // namespace

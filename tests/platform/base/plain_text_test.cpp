@@ -117,7 +117,8 @@ TEST(PlainOutput, AnErrorMessageGoesToStandardErrorInTheLocalesSet) {
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
     std::string written(100, '\0');
-    written.resize(static_cast<std::size_t>(::pread(::fileno(captured), written.data(), written.size(), 0)));
+    ::lseek(::fileno(captured), 0, SEEK_SET);
+    written.resize(static_cast<std::size_t>(::read(::fileno(captured), written.data(), written.size())));
     std::fclose(captured);
     EXPECT_EQ(written, "kalendic: Kalendic.dbf je zauzet: koristi ga drugi program; \xF0\n");
 }

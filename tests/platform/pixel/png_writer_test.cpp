@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "support/current_directory.h"
 #include "support/png_file.h"
@@ -50,7 +51,10 @@ TEST(PngWriter, ReplacesTheOldPictureAndLeavesNoTemporaryFile) {
 TEST(PngWriter, WritesWhereALinkPoints) {
     const testing::InScratchDirectory scratch;
     std::filesystem::create_directory(scratch.path() / "pictures");
-    std::filesystem::create_symlink("pictures/last.png", scratch.path() / "screen.png");
+    std::error_code error;
+    std::filesystem::create_symlink("pictures/last.png", scratch.path() / "screen.png", error);
+    // Windows makes links only for a user with the privilege, and its C++ library none.
+    if (error) GTEST_SKIP() << "no symbolic link made here: " << error.message();
     const RgbaImage image = varied_image(3, 2);
 
     write_png(scratch.path() / "screen.png", image);

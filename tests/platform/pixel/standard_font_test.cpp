@@ -143,7 +143,7 @@ std::filesystem::path write_file(const std::filesystem::path& file, const Bytes&
 }
 
 std::filesystem::path write_gzip(const std::filesystem::path& file, const Bytes& bytes) {
-    const gzFile output = gzopen(file.c_str(), "wb");
+    const gzFile output = gzopen(file.string().c_str(), "wb");
     gzwrite(output, bytes.data(), static_cast<unsigned>(bytes.size()));
     gzclose(output);
     return file;

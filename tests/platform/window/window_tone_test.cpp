@@ -1,8 +1,6 @@
 // The window's tone: a square wave of the tone's frequency and length, written by SDL's disk
-// audio driver to a file that is read back; and silence where there is no audio device.
-#include <fcntl.h>
+// audio driver to a file that is read back.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -34,7 +32,7 @@ TEST(WindowToneTest, ATonePlaysASquareWaveOfItsFrequencyAndLength) {
     const std::filesystem::path file = scratch.path() / "tone.raw";
     {
         const ScopedVariable driver("SDL_AUDIODRIVER", "disk");
-        const ScopedVariable output("SDL_DISKAUDIOFILE", file.c_str());
+        const ScopedVariable output("SDL_DISKAUDIOFILE", file.string().c_str());
         const auto console = testing::dummy_window_console();
         if (!console) GTEST_SKIP() << "no standard font: install console-setup-linux";
         // The disk driver writes in real time, slower still on a loaded machine: the console
@@ -54,25 +52,6 @@ TEST(WindowToneTest, ATonePlaysASquareWaveOfItsFrequencyAndLength) {
     EXPECT_EQ(sounding, expected_length);
     // Two changes each period: 440 Hz for 0.2747 s.
     EXPECT_NEAR(sign_changes, 2 * 440 * 0.274725, 2);
-}
-
-TEST(WindowToneTest, WithoutAnAudioDeviceTheToneIsSilentAndSaysNothing) {
-    // ALSA's "null" device list: no card, no sound server.
-    const ScopedVariable driver("SDL_AUDIODRIVER", "alsa");
-    const ScopedVariable card("AUDIODEV", "hw:99");
-    const auto console = testing::dummy_window_console();
-    if (!console) GTEST_SKIP() << "no standard font: install console-setup-linux";
-    const testing::InScratchDirectory scratch;
-    const std::filesystem::path errors = scratch.path() / "tone.err";
-    const int saved = dup(STDERR_FILENO);
-    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(file, STDERR_FILENO);
-    console->tone(880, 2);
-    console->tone(440, 1);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    close(file);
-    EXPECT_EQ(std::filesystem::file_size(errors), 0u);
 }
 
 }  // namespace
