@@ -53,10 +53,12 @@ int change_in_place(State& s, std::uint64_t offset, const char* bytes, std::size
 // Done in memory too; the caller puts the record into its order.
 int append_record(State& s, std::string record, Message what);
 
-// Records first up to, not including, last.
+// Records first up to, not including, last: the table's own, or, where `bytes` is set, the
+// records there in their place (records changed on their way to a new file).
 struct RecordRun {
     std::uint32_t first;
     std::uint32_t last;
+    const char* bytes = nullptr;
 };
 
 // Writes a whole table into a new, empty file and flushes it: the header, the runs of records
