@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/cp437.h"
 #include "platform/base/utf8.h"
 #include "platform/base/write_all.h"
@@ -17,16 +17,6 @@ namespace kalendici::platform {
 namespace {
 
 constexpr char kLacking = '?';
-
-// The codeset's letters and digits in lower case, so that "UTF-8", "utf8" and "UTF_8" compare
-// equal.
-std::string folded(std::string_view codeset) {
-    std::string letters;
-    for (const char c : codeset)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return letters;
-}
 
 constexpr std::array<std::string_view, 4> kUtf8Names = {"utf8", "ascii", "usascii", "ansix341968"};
 constexpr std::array<std::string_view, 4> kCp437Names = {"cp437", "ibm437", "437", "csibm437"};
@@ -97,7 +87,7 @@ PlainCharset charset_of_locale(std::string_view locale) {
     if (dot == std::string_view::npos) return {};
     std::string_view codeset = locale.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
-    const std::string name = folded(codeset);
+    const std::string name = charset_name_key(codeset);
     if (name.empty() || named_in(name, kUtf8Names)) return {};
     if (named_in(name, kCp437Names)) return {PlainCharset::Kind::cp437, std::string(codeset)};
     return {PlainCharset::Kind::converted, std::string(codeset)};
