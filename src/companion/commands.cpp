@@ -5,11 +5,12 @@
 namespace kalendici::companion {
 
 // Each defined in its command's file.
+extern const Command kImportCommand;
 extern const Command kExportCommand;
 extern const Command kListCommand;
 
 std::span<const Command* const> commands() {
-    static constexpr std::array<const Command*, 2> kCommands = {&kExportCommand, &kListCommand};
+    static constexpr std::array<const Command*, 3> kCommands = {&kImportCommand, &kExportCommand, &kListCommand};
     return kCommands;
 }
 
