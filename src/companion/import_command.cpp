@@ -72,6 +72,8 @@ constexpr std::string_view kHelp =
 // After this long an import shows how far it has come, at most this often.
 constexpr auto kProgressAfter = std::chrono::milliseconds(500);
 constexpr auto kProgressEvery = std::chrono::milliseconds(100);
+// A file name is shown whole up to this many characters.
+constexpr std::size_t kLongestShownPath = 4096;
 
 struct ImportChoice {
     bool trial = false;
@@ -116,7 +118,7 @@ std::vector<Input> inputs_of(const std::vector<std::string>& operands, ImportRep
         for (; !error && walk != end; walk.increment(error))
             if (is_card_file(walk->path()) && walk->is_regular_file(error)) cards.push_back(walk->path());
         if (error) throw platform::InputFileError(message(Message::input_not_read, {operand, error.message()}));
-        if (cards.empty()) report.note(message(Message::input_folder_without_cards, {shown_text(operand)}));
+        if (cards.empty()) report.note(message(Message::input_folder_without_cards, {shown_text(operand, kLongestShownPath)}));
         std::sort(cards.begin(), cards.end());
         for (fs::path& card : cards) inputs.push_back({std::move(card)});
     }
@@ -158,7 +160,7 @@ public:
         for (const Input& input : inputs) total_bytes_ += input.size;
         started_ = std::chrono::steady_clock::now();
         for (std::size_t at = 0; at < inputs.size(); ++at) {
-            const std::string shown = shown_text(inputs[at].file.string());
+            const std::string shown = shown_text(inputs[at].file.string(), kLongestShownPath);
             report_.begin_file(shown);
             file_names_.push_back(shown);
             platform::InputFile file(inputs[at].file);
