@@ -131,6 +131,8 @@ Person BirthdayTable::person_at(Place place) const {
             table_.date(place.record, date_field_)};
 }
 
+std::string_view BirthdayTable::name_at(Place place) const { return table_.bytes(place.record, name_field_); }
+
 void BirthdayTable::apply(const BirthdayChanges& changes) { table_.apply(changes.records_); }
 
 bool BirthdayTable::create_file(const std::filesystem::path& file, const BirthdayChanges& changes) {

@@ -67,6 +67,8 @@ public:
     void for_each_name(Visit&& visit) const;
     // The person at a place that for_each_name gave.
     Person person_at(Place place) const;
+    // Their name as for_each_name gives it, without a copy: good until the table changes.
+    std::string_view name_at(Place place) const;
 
     // Adds the person in one write, the name cut to kNameWidth; they become the current person.
     void add(const Person& person);

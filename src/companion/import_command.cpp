@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -118,7 +117,8 @@ std::vector<Input> inputs_of(const std::vector<std::string>& operands, ImportRep
         for (; !error && walk != end; walk.increment(error))
             if (is_card_file(walk->path()) && walk->is_regular_file(error)) cards.push_back(walk->path());
         if (error) throw platform::InputFileError(message(Message::input_not_read, {operand, error.message()}));
-        if (cards.empty()) report.note(message(Message::input_folder_without_cards, {shown_text(operand, kLongestShownPath)}));
+        if (cards.empty())
+            report.note(message(Message::input_folder_without_cards, {shown_text(operand, kLongestShownPath)}));
         std::sort(cards.begin(), cards.end());
         for (fs::path& card : cards) inputs.push_back({std::move(card)});
     }
@@ -131,7 +131,7 @@ std::vector<Input> inputs_of(const std::vector<std::string>& operands, ImportRep
 }
 
 // "17.05.1980"
-std::string date_text(int year, int month, int day) {
+std::string date_text(int year, int month, int day) {  // year 0: none
     std::string text;
     for (const int number : {day, month}) {
         if (number < 10) text += '0';
@@ -189,52 +189,54 @@ private:
         using Kind = ReadBirthday::Kind;
         const ReadBirthday& birthday = contact.birthday;
         const StoredName stored = stored_name_of(contact.name);
-        const std::string shown = stored.problem == StoredName::Problem::none
-                                      ? platform::utf8_of_program_text(stored.name)
-                                  : contact.name.empty() ? message(Message::import_nameless)
-                                                         : shown_text(contact.name);
-        const auto record = [&](ImportOutcome outcome, const std::string& detail = {}) {
-            report_.record(outcome, contact.line, shown, detail);
+        // The texts of the report are made only for the contacts it lists.
+        const auto record = [&](ImportOutcome outcome, auto&& detail) {
+            if (!report_.lists(outcome)) return report_.tally(outcome);
+            const std::string shown = stored.problem == StoredName::Problem::none
+                                          ? platform::utf8_of_program_text(stored.name)
+                                      : contact.name.empty() ? message(Message::import_nameless)
+                                                             : shown_text(contact.name);
+            report_.record(outcome, contact.line, shown, detail());
         };
-        if (birthday.kind == Kind::none) return record(ImportOutcome::no_birthday);
+        const auto nothing = [] { return std::string(); };
+        const auto date = [&birthday] { return date_text(birthday.year, birthday.month, birthday.day); };
+        if (birthday.kind == Kind::none) return record(ImportOutcome::no_birthday, nothing);
         switch (stored.problem) {
             case StoredName::Problem::none: break;
-            case StoredName::Problem::empty: return record(ImportOutcome::no_name);
-            case StoredName::Problem::too_long: return record(ImportOutcome::name_too_long);
-            case StoredName::Problem::unstorable: {
-                char code[16];
-                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(stored.character));
-                return record(ImportOutcome::name_unstorable, message(Message::import_character, {code}));
-            }
+            case StoredName::Problem::empty: return record(ImportOutcome::no_name, nothing);
+            case StoredName::Problem::too_long: return record(ImportOutcome::name_too_long, nothing);
+            case StoredName::Problem::unstorable:
+                return record(ImportOutcome::name_unstorable, [&stored] {
+                    char code[16];
+                    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(stored.character));
+                    return message(Message::import_character, {code});
+                });
         }
-        if (birthday.kind == Kind::no_year)
-            return record(ImportOutcome::no_year, date_text(0, birthday.month, birthday.day));
-        if (birthday.kind == Kind::unreadable) return record(ImportOutcome::birthday_unreadable);
-        const std::string date = date_text(birthday.year, birthday.month, birthday.day);
+        if (birthday.kind == Kind::no_year) return record(ImportOutcome::no_year, date);
+        if (birthday.kind == Kind::unreadable) return record(ImportOutcome::birthday_unreadable, nothing);
         if (birthday.year < 1 || birthday.year > 9999 || birthday.month < 1 || birthday.month > 12 ||
             birthday.day < 1 || birthday.day > platform::days_in_month(birthday.year, birthday.month))
             return record(ImportOutcome::date_not_existing, date);
         const std::int32_t birth_date = platform::julian_day(birthday.year, birthday.month, birthday.day);
         if (birth_date > today_) return record(ImportOutcome::date_in_future, date);
 
-        const auto [seen, first_time] =
-            seen_.try_emplace(toolkit::CROUPPER(stored.name), std::make_pair(file, contact.line));
-        if (!first_time) {
-            return record(ImportOutcome::name_earlier,
-                          message(Message::import_first_seen,
-                                  {file_names_[seen->second.first], std::to_string(seen->second.second)}));
+        const std::string key = toolkit::CROUPPER(stored.name);
+        if (const std::optional<NamesSeen::Where> earlier = seen_.add(key, {file, contact.line})) {
+            return record(ImportOutcome::name_earlier, [&] {
+                return message(Message::import_first_seen, {file_names_[earlier->file], std::to_string(earlier->line)});
+            });
         }
-        const std::string& key = seen->first;
         if (names_) {
             if (const std::optional<BirthdayTable::Place> place = names_->find(key)) {
                 if (!choice_.update) return record(ImportOutcome::name_in_table, date);
                 const std::int32_t old_date = table_->person_at(*place).birth_date;
                 if (old_date == birth_date) return record(ImportOutcome::same_date, date);
                 changes_.give_birth_date(*place, birth_date);
-                const platform::CivilDate old = platform::civil_date(old_date);
-                return record(
-                    ImportOutcome::redated,
-                    (old_date == 0 ? std::string("-") : date_text(old.year, old.month, old.day)) + " → " + date);
+                return record(ImportOutcome::redated, [&] {
+                    const platform::CivilDate old = platform::civil_date(old_date);
+                    return (old_date == 0 ? std::string("-") : date_text(old.year, old.month, old.day)) + " → " +
+                           date();
+                });
             }
         }
         changes_.add({stored.name, birth_date});
@@ -247,8 +249,7 @@ private:
     BirthdayChanges& changes_;
     std::optional<TableNames> names_;
     const std::int32_t today_;
-    // The names taken so far, upper-cased, with the file and line of each.
-    std::unordered_map<std::string, std::pair<std::size_t, std::uint64_t>> seen_;
+    NamesSeen seen_;
     std::vector<std::string> file_names_;  // as shown, in the order read
     platform::ProgressLine progress_;
     std::chrono::steady_clock::time_point started_, last_progress_;

@@ -36,7 +36,7 @@ bool is_skip(std::size_t outcome) {
 
 void ImportReport::begin_file(std::string shown_name) { files_.push_back({std::move(shown_name), {}, {}}); }
 
-bool ImportReport::listed(ImportOutcome outcome) const {
+bool ImportReport::lists(ImportOutcome outcome) const {
     if (trial_) return true;
     return is_skip(static_cast<std::size_t>(outcome)) || outcome == ImportOutcome::redated;
 }
@@ -46,11 +46,11 @@ void ImportReport::record(ImportOutcome outcome, std::uint64_t line, const std::
     File& file = files_.back();
     const auto at = static_cast<std::size_t>(outcome);
     ++file.counts[at];
-    if (listed(outcome))
+    if (lists(outcome))
         file.entries[at].push_back({line, detail.empty() ? shown_name : shown_name + " (" + detail + ")"});
 }
 
-std::uint64_t ImportReport::count(ImportOutcome outcome) const {
+std::uint64_t ImportReport::total(ImportOutcome outcome) const {
     std::uint64_t total = 0;
     for (const File& file : files_) total += file.counts[static_cast<std::size_t>(outcome)];
     return total;
@@ -73,7 +73,7 @@ std::string ImportReport::text() const {
         }
     }
     text += message(trial_ ? Message::import_total_dry_run : Message::import_total,
-                    {std::to_string(count(ImportOutcome::added)), std::to_string(count(ImportOutcome::redated)),
+                    {std::to_string(total(ImportOutcome::added)), std::to_string(total(ImportOutcome::redated)),
                      std::to_string(skipped)});
     return text + "\n";
 }

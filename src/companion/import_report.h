@@ -35,11 +35,15 @@ public:
     // The next input file (its name as it is shown) or folder without cards.
     void begin_file(std::string shown_name);
     void note(std::string line) { notes_.push_back(std::move(line)); }
+    // Whether the report lists the contacts of an outcome one by one.
+    bool lists(ImportOutcome outcome) const;
     // What happened to the contact at `line`: its name as shown, and a detail for the
     // outcome (a date, the character that cannot be stored), possibly empty.
     void record(ImportOutcome outcome, std::uint64_t line, const std::string& shown_name, const std::string& detail);
+    // The same for a contact of an outcome that is only counted.
+    void tally(ImportOutcome outcome) { ++files_.back().counts[static_cast<std::size_t>(outcome)]; }
 
-    std::uint64_t count(ImportOutcome outcome) const;
+    std::uint64_t total(ImportOutcome outcome) const;
     // The whole report, UTF-8, a line end after each line.
     std::string text() const;
 
@@ -53,7 +57,6 @@ private:
         std::array<std::uint64_t, kImportOutcomes> counts{};
         std::array<std::vector<Entry>, kImportOutcomes> entries;
     };
-    bool listed(ImportOutcome outcome) const;
 
     bool trial_;
     std::vector<File> files_;

@@ -1,5 +1,6 @@
 #include "companion/imported_names.h"
 
+#include <array>
 #include <optional>
 
 #include "birthdays/person.h"
@@ -11,6 +12,13 @@
 namespace kalendici::companion {
 
 namespace {
+
+// The bytes that stand for themselves in the 7-bit convention.
+const std::array<bool, 256> kPlainAscii = [] {
+    std::array<bool, 256> plain{};
+    for (char32_t c = 0; c < 0x80; ++c) plain[c] = platform::seven_bit_byte_of(c) == static_cast<char>(c);
+    return plain;
+}();
 
 // Appends the 7-bit form of a character: false when it has none.
 bool append_seven_bit(std::string& out, char32_t character) {
@@ -35,6 +43,13 @@ StoredName stored_name_of(std::string_view utf8) {
     StoredName stored;
     std::string seven_bit;
     for (std::size_t at = 0; at < utf8.size();) {
+        // Printable ASCII that is no Croatian letter's code, nearly every character of a name,
+        // is stored as it is, unless a combining mark follows it.
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (kPlainAscii[byte] && (at + 1 == utf8.size() || static_cast<unsigned char>(utf8[at + 1]) < 0x80)) {
+            seven_bit += utf8[at++];
+            continue;
+        }
         const platform::Utf8Step step = platform::utf8_step(utf8, at);
         at += step.length;
         char32_t character = step.valid ? step.character : 0xFFFD;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,35 @@ namespace kalendici::companion {
 
 // The hash of CROUPPER(text): the same for every text that CROUPPER makes the same.
 std::uint64_t croupper_hash(std::string_view text);
+
+// The names an import has taken so far (upper-cased, as CROUPPER gives them), each with where
+// it was first seen: one string of them all and an index of a few bytes a name.
+class NamesSeen {
+public:
+    struct Where {
+        std::size_t file = 0;
+        std::uint64_t line = 0;
+    };
+    // Takes the name, seen at `where`; when it was taken before, answers where instead.
+    std::optional<Where> add(std::string_view upper, Where where);
+
+private:
+    struct Entry {
+        std::size_t offset;
+        std::size_t length;
+        std::uint64_t hash;
+        Where where;
+    };
+    struct Slot {
+        std::uint32_t entry = 0;  // 1 + the entry's index; 0: empty
+        std::uint32_t hash = 0;
+    };
+    void grow();
+
+    std::string names_;
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;
+};
 
 class TableNames {
 public:
