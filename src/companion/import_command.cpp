@@ -95,7 +95,7 @@ ImportChoice read_choice(const Invocation& invocation) {
 
 struct Input {
     fs::path file;
-    std::uint64_t size = 0;
+    std::optional<std::uint64_t> size;  // none for what has no size (a pipe)
 };
 
 bool is_card_file(const fs::path& file) {
@@ -109,7 +109,7 @@ std::vector<Input> inputs_of(const std::vector<std::string>& operands, ImportRep
     for (const std::string& operand : operands) {
         std::error_code error;
         if (!fs::is_directory(operand, error)) {
-            inputs.push_back({operand});
+            inputs.push_back({operand, std::nullopt});
             continue;
         }
         std::vector<fs::path> cards;
@@ -120,12 +120,11 @@ std::vector<Input> inputs_of(const std::vector<std::string>& operands, ImportRep
         if (cards.empty())
             report.note(message(Message::input_folder_without_cards, {shown_text(operand, kLongestShownPath)}));
         std::sort(cards.begin(), cards.end());
-        for (fs::path& card : cards) inputs.push_back({std::move(card)});
+        for (fs::path& card : cards) inputs.push_back({std::move(card), std::nullopt});
     }
     for (Input& input : inputs) {
         std::error_code error;
-        const std::uintmax_t size = fs::file_size(input.file, error);
-        input.size = error ? 0 : size;
+        if (fs::is_regular_file(input.file, error)) input.size = fs::file_size(input.file, error);
     }
     return inputs;
 }
@@ -157,7 +156,13 @@ public:
     }
 
     void read_all(const std::vector<Input>& inputs) {
-        for (const Input& input : inputs) total_bytes_ += input.size;
+        for (const Input& input : inputs) {
+            if (input.size)
+                *total_bytes_ += *input.size;
+            else
+                total_bytes_.reset();
+            if (!total_bytes_) break;
+        }
         started_ = std::chrono::steady_clock::now();
         for (std::size_t at = 0; at < inputs.size(); ++at) {
             const std::string shown = shown_text(inputs[at].file.string(), kLongestShownPath);
@@ -176,13 +181,16 @@ public:
 
 private:
     void show_progress(std::uint64_t bytes_of_file) {
-        if (!progress_.shown() || total_bytes_ == 0) return;
+        if (!progress_.shown()) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - started_ < kProgressAfter || now - last_progress_ < kProgressEvery) return;
         last_progress_ = now;
-        const std::uint64_t done = std::min(total_bytes_, done_bytes_ + bytes_of_file);
-        progress_.show(message(Message::import_progress,
-                               {std::to_string(done * 100 / total_bytes_), megabytes(done), megabytes(total_bytes_)}));
+        const std::uint64_t done = done_bytes_ + bytes_of_file;
+        if (!total_bytes_ || *total_bytes_ == 0)
+            return progress_.show(message(Message::import_progress_unsized, {megabytes(done)}));
+        const std::uint64_t total = *total_bytes_;
+        progress_.show(message(Message::import_progress, {std::to_string(std::min(done, total) * 100 / total),
+                                                          megabytes(std::min(done, total)), megabytes(total)}));
     }
 
     void take(const ReadContact& contact, std::size_t file) {
@@ -253,7 +261,8 @@ private:
     std::vector<std::string> file_names_;  // as shown, in the order read
     platform::ProgressLine progress_;
     std::chrono::steady_clock::time_point started_, last_progress_;
-    std::uint64_t total_bytes_ = 0, done_bytes_ = 0, since_progress_ = 0;
+    std::optional<std::uint64_t> total_bytes_ = 0;  // none when an input has no size
+    std::uint64_t done_bytes_ = 0, since_progress_ = 0;
 };
 
 int run_import(const Invocation& invocation) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
 #include "support/peer_readers.h"
+#include "support/pty_session.h"
 #include "support/table_files.h"
 
 namespace kalendici::companion {
@@ -387,6 +389,42 @@ TEST(ImportCommand, AnImportTheDiskCannotTakeLeavesTheTableByteForByteAsItWas) {
     EXPECT_EQ(import_with_file_size_limit("cards.vcf", RLIM_INFINITY).status, 0);
     EXPECT_EQ(birthdays::BirthdayTable::open().size(), 7'000);
     expect_peers_agree();
+}
+
+// An import that takes longer than half a second (here its input comes through a pipe, half of
+// it after a pause) shows how far it is on a terminal's standard error, and erases that line
+// before the report.
+TEST(ImportCommand, ALongImportShowsItsProgressOnATerminalAndErasesIt) {
+    testing::InScratchDirectory directory;
+    write_many_cards("first.vcf", 1, 3'000);
+    write_many_cards("second.vcf", 3'001, 3'000);
+    ASSERT_EQ(::mkfifo("cards.vcf", 0600), 0);
+    platform::PtySession session(KALENDICI_COMPANION, {"import", "cards.vcf"});
+    // Read and write: opening the pipe does not wait for the import to open it.
+    const int pipe = ::open("cards.vcf", O_RDWR);
+    ASSERT_GE(pipe, 0);
+    const auto send = [pipe](const std::string& file) {
+        const std::string bytes = testing::read_bytes(file);
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t written = ::write(pipe, bytes.data() + at, bytes.size() - at);
+            ASSERT_GT(written, 0);
+            at += static_cast<std::size_t>(written);
+        }
+    };
+    send("first.vcf");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    send("second.vcf");
+    ::close(pipe);
+    const std::optional<platform::ProgramEnd> end = session.wait_end();
+    ASSERT_TRUE(end && !end->signalled && end->value == 0) << session.output();
+    const std::string& output = session.output();
+    const std::size_t progress = output.find("\r\x1b[Kuvoz: pročitano ");
+    ASSERT_NE(progress, std::string::npos) << output;
+    const std::size_t report = output.find("cards.vcf\r\n  dodano: 6000");
+    ASSERT_NE(report, std::string::npos) << output;
+    EXPECT_LT(progress, report);
+    EXPECT_EQ(output.substr(report - 4, 4), "\r\x1b[K") << "the line is erased before the report";
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(session.screen().row_text(row).find("uvoz:"), std::string::npos);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {import_table_appeared,
      "{} je u međuvremenu napravio drugi program; tablica nije promijenjena: pokrenite uvoz ponovo"},
     {import_progress, "uvoz: {} % ({} od {})"},
+    {import_progress_unsized, "uvoz: pročitano {}"},
     {import_added, "dodano"},
     {import_would_add, "dodalo bi se"},
     {import_redated, "promijenjen datum rođenja"},

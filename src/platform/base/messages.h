@@ -64,6 +64,7 @@ enum class Message {
     input_folder_without_cards,
     import_table_appeared,
     import_progress,
+    import_progress_unsized,
     import_added,
     import_would_add,
     import_redated,
