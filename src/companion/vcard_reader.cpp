@@ -69,15 +69,19 @@ bool is_read(std::string_view name) {
     return false;
 }
 
-// The next line unfolded, with the number of its first physical line; false at the end.
+// The next line unfolded, with the number of its first physical line (of a property that is not
+// read, only its head); false at the end.
 bool next_logical_line(InputLines& lines, std::string& out, std::uint64_t& number) {
     std::string_view physical;
     if (!lines.next(physical)) return false;
     number = lines.line_number();
-    out.assign(physical);
-    const std::string_view head = physical.substr(0, colon_of(physical));
-    const bool whole = is_read(property_name(head));
-    const bool quoted_printable = contains_ignoring_case(head, "QUOTED-PRINTABLE");
+    const std::size_t colon = colon_of(physical);
+    const std::string_view head = physical.substr(0, colon);
+    const bool whole = colon == std::string_view::npos || is_read(property_name(head));
+    // Of a property that is not read only the head is kept, which says what it is.
+    out.assign(whole ? physical : physical.substr(0, colon + 1));
+    const bool quoted_printable =
+        head.find(';') != std::string_view::npos && contains_ignoring_case(head, "QUOTED-PRINTABLE");
     bool soft_break = quoted_printable && !physical.empty() && physical.back() == '=';
     while (lines.next(physical)) {
         const bool folded = !physical.empty() && (physical[0] == ' ' || physical[0] == '\t');
