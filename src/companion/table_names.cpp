@@ -52,7 +52,9 @@ TableNames::TableNames(const birthdays::BirthdayTable& table) : table_(table) {
         for (; slots_[at].record != 0; at = (at + 1) & mask_) {
             // A name that an earlier person has already is found as theirs: only the first of
             // each name is kept, so that many people of one name make no long run of slots.
-            if (slots_[at].hash == high && same_in_capitals(table_.name_at({slots_[at].record}), name)) return;
+            if (slots_[at].hash != high) continue;
+            const std::string_view earlier = table_.name_at({slots_[at].record});
+            if (earlier == name || same_in_capitals(earlier, name)) return;
         }
         slots_[at] = {place.record, high};
     });
