@@ -68,10 +68,11 @@ bool next_record(InputLines& lines, char separator, Record& record) {
     }
 }
 
-// The separator the first line uses most: commas, semicolons or tabs (commas when none).
+// The separator the first line uses most: semicolons, commas or tabs; semicolons where as many
+// commas stand beside them ("Perić, Maja;17.05.1980"), and when there is none.
 char separator_of(std::string_view line) {
     std::array<std::size_t, 3> counts{};
-    constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
+    constexpr std::array<char, 3> kSeparators = {';', ',', '\t'};
     bool quoted = false;
     for (const char c : line) {
         if (c == '"') quoted = !quoted;

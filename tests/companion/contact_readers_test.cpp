@@ -155,7 +155,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"name;dd.mm.yyyy with and without a header row",
                    "Ana Horvat;17.05.1980\nIvo Kovač;31.12.1950.\n",
                    {"1:Ana Horvat|1980-05-17", "2:Ivo Kovač|1950-12-31"}},
-        ReaderCase{"UTF-16 with its mark, big and little endian",
+        ReaderCase{"name;dd.mm.yyyy with a header row and a comma in a name",
+                   "Ime;Datum\nPerić, Maja;17.05.1980\n",
+                   {"2:Perić, Maja|1980-05-17"}},
+        ReaderCase{"name,dd.mm.yyyy", "Maja Perić,17.05.1980\n", {"1:Maja Perić|1980-05-17"}},
+        ReaderCase{"UTF-16 with its mark, big endian",
+                   std::string("\xFE\xFF\0A\0n\0a\0;\0"
+                               "1\0"
+                               "7\0.\0"
+                               "5\0.\0"
+                               "1\0"
+                               "9\0"
+                               "8\0"
+                               "0\0\n",
+                               28),
+                   {"1:Ana|1980-05-17"}},
+        ReaderCase{"UTF-16 with its mark, little endian",
                    std::string("\xFF\xFE", 2) + std::string("A\0n\0a\0;\0"
                                                             "1\0"
                                                             "7\0.\0"
