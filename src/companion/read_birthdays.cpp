@@ -166,9 +166,11 @@ ReadBirthday read_with_month_name(const std::vector<Token>& tokens) {
 }  // namespace
 
 std::string_view without_outer_space(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    // By hand: find_first_not_of looks each character up in the set with a call of its own.
+    std::size_t first = 0, last = text.size();
+    while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+    return text.substr(first, last - first);
 }
 
 ReadBirthday read_vcard_date(std::string_view value) {
