@@ -6,7 +6,7 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$source_dir/build/package"
 . "$source_dir/scripts/require-packages.sh"
-require_packages cmake g++ make libpng-dev zlib1g-dev libsdl2-dev dpkg-dev file
+require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libsdl2-dev libsystemd-dev dpkg-dev file
 
 CFLAGS=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CFLAGS)
 CXXFLAGS=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)

@@ -5,7 +5,7 @@ set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$source_dir/build/release"
 . "$source_dir/scripts/require-packages.sh"
-require_packages cmake g++ make libpng-dev zlib1g-dev
+require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libsystemd-dev
 
 # The build's output goes to the log, shown only when it fails; what the configuration says to
 # the user (on its standard error: SDL2 missing, so no window program) is shown every time.

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Builds the Debian package and checks it as its users meet it: lintian finds no error or
 # warning, apt-get installs it, the installed program runs (the reminder without a terminal,
-# the entry mode on a pseudo-terminal, the window under Xvfb), the autostart entry is valid
-# and its wrapper starts the program only for a user who keeps a table, and a purge leaves
+# the entry mode on a pseudo-terminal, the window under Xvfb), --help and --version leave an
+# empty folder empty, the desktop entries and the AppStream metadata are valid and found, the
+# icon is there at each size, the application menu's entry sets a new user up in the window,
+# the autostart entry's wrapper starts the program only for a user who keeps a table, the
+# README's line turns the login into a notification that dunst shows, and a purge leaves
 # nothing behind.
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +14,8 @@ if [ "$(id -u)" != 0 ]; then
     exit 0
 fi
 . "$source_dir/scripts/require-packages.sh"
-require_packages lintian desktop-file-utils python3 man-db util-linux xvfb xauth x11-utils console-setup-linux
+require_packages lintian desktop-file-utils python3 man-db util-linux xvfb xauth x11-utils console-setup-linux \
+    appstream file xdotool dbus dunst
 
 sh "$source_dir/scripts/package.sh"
 set -- "$source_dir"/build/package/kalendici_*.deb
@@ -81,12 +85,53 @@ man -w kalendic | grep -q '^/usr/share/man/man1/kalendic.1.gz$' || fail "man fin
 MANWIDTH=80 man kalendic 2>&1 | grep -q "EXIT STATUS" || fail "man kalendic shows no exit status"
 echo "ok"
 
-echo "== The autostart entry"
+echo "== --help and --version, in an empty folder"
+mkdir "$work/empty"
+for program in kalendic kalendic-gui; do
+    (cd "$work/empty" && "$program" --help < /dev/null > "$work/help.txt") || fail "$program --help ended with status $?"
+    grep -q "K a l e n d i c i" "$work/help.txt" || fail "$program --help shows no help: $(cat "$work/help.txt")"
+    version=$(cd "$work/empty" && "$program" --version < /dev/null) || fail "$program --version ended with status $?"
+    [ "$version" = "kalendic 1.1" ] || fail "$program --version says: $version"
+done
+[ -z "$(ls -A "$work/empty")" ] || fail "--help or --version left in the folder: $(ls -A "$work/empty")"
+echo "ok: the help and the version line, and nothing made"
+
+echo "== The users' README"
+readme=/usr/share/doc/kalendici/README.md
+grep -q "login-notification" "$readme" || fail "$readme does not say how the login becomes a notification"
+! grep -q "scripts/" "$readme" || fail "$readme is the developers' README"
+echo "ok"
+
+echo "== The desktop entries"
 autostart=/etc/xdg/autostart/kalendici.desktop
+menu=/usr/share/applications/kalendici.desktop
 desktop-file-validate "$autostart"
+desktop-file-validate "$menu"
 wrapper=$(sed -n 's/^Exec=//p' "$autostart")
+[ "$wrapper" = "/usr/libexec/kalendici/kalendici-window --login" ] || fail "the autostart entry runs $wrapper"
+wrapper=${wrapper% --login}
 [ -x "$wrapper" ] || fail "the autostart entry runs $wrapper, which is not an installed program"
-echo "ok: $autostart runs $wrapper"
+# The entry's own command is its first Exec, before its actions'.
+menu_command=$(sed -n 's/^Exec=//p' "$menu" | head -n 1)
+[ "$menu_command" = "$wrapper" ] || fail "the menu entry runs $menu_command"
+echo "ok: $autostart runs $wrapper --login, $menu runs $menu_command"
+
+echo "== The icon at the sizes of the icon theme"
+for size in 16 22 24 32 48 64 128 256; do
+    icon=/usr/share/icons/hicolor/${size}x$size/apps/kalendici.png
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "$icon: $(file -b "$icon")"
+done
+grep -qx "Icon=kalendici" "$menu" && grep -qx "Icon=kalendici" "$autostart" || fail "an entry names no icon kalendici"
+echo "ok: 16 to 256"
+
+echo "== The AppStream metadata"
+metainfo=/usr/share/metainfo/org.example.kalendici.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo"
+appstreamcli refresh-cache --force > "$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli refresh-cache"; }
+appstreamcli get org.example.kalendici > "$work/component.txt" || fail "appstreamcli get finds no org.example.kalendici"
+grep -q "^Name: Kalendici" "$work/component.txt" || fail "appstreamcli get shows: $(cat "$work/component.txt")"
+appstreamcli search birthday | grep -q "org.example.kalendici" || fail "appstreamcli search birthday does not find it"
+echo "ok: valid, and found by get and search"
 
 # Runs a command under Xvfb as a login would, with no terminal, its output in $work/login.txt;
 # $work/window-seen is made when a window titled Kalendici shows while it runs.
@@ -108,9 +153,33 @@ start_at_login() {
     (
         cd /
         if [ -n "$2" ]; then export XDG_DATA_HOME="$2"; else unset XDG_DATA_HOME; fi
-        HOME=$1 run_under_xvfb "$wrapper"
+        HOME=$1 run_under_xvfb "$wrapper" --login
     )
 }
+
+echo "== The application menu's entry, for a new user"
+# Its command under Xvfb, for a user with an empty home: the folder is made for the user alone,
+# the entry mode shows in its window, and Esc in the window ends it with the table made.
+new_home=$work/new-user/home
+mkdir -p "$new_home"
+(
+    cd /
+    unset XDG_DATA_HOME
+    HOME=$new_home timeout 60 xvfb-run -a sh -c '
+        "$1" < /dev/null &
+        program=$!
+        window=$(xdotool search --sync --onlyvisible --name "^Kalendici\$" | head -n 1)
+        : > "$2"
+        xdotool windowfocus --sync "$window"
+        sleep 1
+        xdotool key Escape
+        wait $program' sh "$menu_command" "$work/window-seen" > "$work/menu.txt" 2>&1
+) || fail "the menu entry's command failed: $(cat "$work/menu.txt")"
+[ -e "$work/window-seen" ] || fail "the menu entry showed no window: $(cat "$work/menu.txt")"
+table_dir=$new_home/.local/share/kalendici
+[ "$(stat -c %a "$table_dir")" = 700 ] || fail "$table_dir is not the user's alone: $(stat -c %a "$table_dir")"
+[ -f "$table_dir/Kalendic.dbf" ] || fail "the entry mode made no table in $table_dir"
+echo "ok: $table_dir made, the window shown, the table made"
 
 echo "== The wrapper for a user who keeps no table"
 mkdir -p "$work/no-table/home" "$work/no-table/data/kalendici/Kalendic.dbf"
@@ -136,6 +205,54 @@ for place in "$work/table/home" "$work/table/data"; do
 done
 echo "ok: the window showed for the table in ~/.local/share and in \$XDG_DATA_HOME"
 
+echo "== The login as a notification, switched by the README's line"
+# The line as the users' README gives it, run for a user who keeps a table with a birthday
+# today; the entry it makes is valid and runs kalendici notify, which dunst shows.
+note_home=$work/notification/home
+mkdir -p "$note_home/.local/share/kalendici"
+python3 - "$note_home/.local/share/kalendici/Kalendic.dbf" <<'PYTHON'
+import datetime
+import struct
+import sys
+
+today = datetime.date.today()
+# Forty years before a 29 February is a leap year too.
+born = today.replace(year=today.year - 40)
+header = struct.pack("<BBBBIHH20x", 0x03, today.year - 1900, today.month, today.day, 1, 97, 45)
+header += struct.pack("<11sc4xBB14x", b"IME", b"C", 36, 0) + struct.pack("<11sc4xBB14x", b"DATUM", b"D", 8, 0)
+with open(sys.argv[1], "wb") as table:
+    table.write(header + b"\r" + b" " + b"Ana Horvat".ljust(36) + born.strftime("%Y%m%d").encode() + b"\x1a")
+PYTHON
+switch=$(sed -n 's/^    \(.*--login-notification.*\)$/\1/p' "$readme")
+[ -n "$switch" ] || fail "$readme has no line that switches to the notification"
+HOME=$note_home sh -c "$switch" || fail "the README's line failed: $switch"
+user_entry=$note_home/.config/autostart/kalendici.desktop
+desktop-file-validate "$user_entry"
+[ "$(sed -n 's/^Exec=//p' "$user_entry")" = "$wrapper --login-notification" ] ||
+    fail "the user's entry runs $(sed -n 's/^Exec=//p' "$user_entry")"
+mkdir -p "$work/notification/config"
+(
+    cd /
+    unset XDG_DATA_HOME
+    HOME=$note_home XDG_CONFIG_HOME=$work/notification/config timeout 60 xvfb-run -a dbus-run-session -- sh -c '
+        dunst > /dev/null 2>&1 &
+        server=$!
+        until dunstctl is-paused > /dev/null 2>&1; do sleep 0.1; done
+        $1 < /dev/null &
+        notifier=$!
+        until [ "$(dunstctl count displayed)" = 1 ]; do sleep 0.1; done
+        dunstctl close
+        wait $notifier
+        dunstctl history > "$2"
+        kill $server' sh "$(sed -n 's/^Exec=//p' "$user_entry")" "$work/history.json" > "$work/notify.txt" 2>&1
+) || fail "the login's notification failed: $(cat "$work/notify.txt")"
+python3 -c '
+import json, sys
+shown = json.load(open(sys.argv[1]))["data"][0]
+assert [(n["summary"]["data"], n["body"]["data"]) for n in shown] == [("Rođendani", "Ana Horvat (40), danas")], shown
+' "$work/history.json" || fail "dunst did not show the birthdays: $(cat "$work/history.json")"
+echo "ok: the README's line makes a valid entry, and its notification reaches dunst"
+
 echo "== The installed window under Xvfb"
 dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2's library"
 ! ldd /usr/bin/kalendic | grep -q libSDL2 || fail "kalendic itself loads SDL2"
@@ -148,6 +265,8 @@ echo "ok: the window came, showed the reminder and ended with status 0"
 echo "== apt-get purge kalendici"
 apt_get purge kalendici
 ! dpkg-query -W kalendici > /dev/null 2>&1 || fail "dpkg still knows kalendici after the purge"
+appstreamcli refresh-cache --force > "$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "appstreamcli refresh-cache"; }
+! appstreamcli get org.example.kalendici > /dev/null 2>&1 || fail "appstreamcli still knows kalendici after the purge"
 left=""
 while IFS= read -r path; do
     [ "$path" != /. ] || continue

@@ -10,7 +10,8 @@ require_packages cmake g++ make pkg-config libpng-dev zlib1g-dev libgtest-dev li
     khal calcurse python3-icalendar python3-vobject \
     console-setup-linux tmux clang libclang-rt-14-dev clang-format \
     python3-fonttools fonts-dejavu-core fonts-hack fonts-jetbrains-mono fonts-noto-mono libsdl2-dev \
-    libgl1-mesa-dri xvfb x11-xkb-utils xdotool imagemagick
+    libgl1-mesa-dri xvfb x11-xkb-utils xdotool imagemagick openbox desktop-file-utils x11-utils appstream \
+    libsystemd-dev dbus dunst
 jobs=$(nproc)
 
 run_suite() {

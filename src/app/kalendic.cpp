@@ -1,6 +1,7 @@
 #include "app/kalendic.h"
 
 #include <csignal>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
 #include "platform/base/standard_descriptors.h"
+#include "platform/base/version.h"
 #include "platform/console/input_closed.h"
+#include "platform/console/plain_console.h"
 #include "platform/console/vestiges.h"
 #include "platform/pixel/png_snapshots.h"
 #include "reminder/reminder_screen.h"
@@ -49,28 +52,26 @@ int KALENDIC(platform::Console& console, const std::vector<std::string>& argumen
     // UPITNIK (question mark): the program's parameter, its first argument.
     const std::string UPITNIK = arguments.empty() ? std::string() : arguments.front();
     const Choice choice = read_parameter(UPITNIK);
-    // The first run makes the table, whatever the parameter.
     switch (choice.mode) {
-        case Mode::entry:
-            birthdays::ensure_table();
+        case Mode::entry: {
+            const std::filesystem::path table_file = birthdays::ensure_table_file();
             if (!on_terminal) {
                 platform::write_error_message(platform::message(platform::Message::entry_needs_terminal));
                 return 2;
             }
-            entry::UNOS(console);
+            entry::UNOS(console, table_file);
             break;
+        }
         case Mode::help:
             // The help needs no table: one that cannot be made does not keep it back.
             try {
-                birthdays::ensure_table();
+                if (!choice.usual_option) birthdays::ensure_table();
             } catch (const std::exception&) {
             }
             help::HELP(console);
             break;
-        case Mode::reminder:
-            birthdays::ensure_table();
-            reminder::show_reminder(console, choice.BRDANA);
-            break;
+        case Mode::version: console.write_line("kalendic " + std::string(platform::kProgramVersion)); break;
+        case Mode::reminder: reminder::show_reminder(console, choice.BRDANA, birthdays::ensure_table_file()); break;
     }
     return 0;
 }
@@ -83,9 +84,13 @@ int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_
     std::signal(SIGXFSZ, SIG_IGN);
     int status = 0;
     try {
-        // The console is gone, and the screen given back, before a handler below runs.
-        const auto console = open(command_line.runtime);
-        if (command_line.runtime.png_file)
+        // The console is gone, and the screen given back, before a handler below runs. The
+        // usual options only print: they need neither a terminal nor a display.
+        const bool only_prints = !command_line.program_arguments.empty() &&
+                                 read_parameter(command_line.program_arguments.front()).usual_option;
+        const std::unique_ptr<platform::Console> console =
+            only_prints ? std::make_unique<platform::PlainConsole>() : open(command_line.runtime);
+        if (command_line.runtime.png_file && !only_prints)
             platform::attach_png_snapshots(*console, *command_line.runtime.png_file, platform::write_error_message);
         status = KALENDIC(*console, command_line.program_arguments, takes_keys);
     } catch (const platform::InputClosed&) {

@@ -25,8 +25,8 @@ using ConsoleOpener = std::unique_ptr<platform::Console> (*)(const RuntimeOption
 // window Ctrl+C is the window's key, and the signal ends the run at once, as SIGTERM does.
 enum class Interrupt { ignored, ends_the_run };
 
-// The process: opens the console with `open`, runs KALENDIC on it (`takes_keys` as its
-// `on_terminal`), and reports an engine error, or a console that cannot be opened, on standard
+// The process: opens the console with `open` (the plain console for --help, -h and --version,
+// which only print), runs KALENDIC on it (`takes_keys` as its `on_terminal`), and reports an engine error, or a console that cannot be opened, on standard
 // error after the screen is given back (status 1).
 int run_program(const CommandLine& command_line, ConsoleOpener open, bool takes_keys, Interrupt interrupt);
 

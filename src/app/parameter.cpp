@@ -12,6 +12,11 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 Choice read_parameter(std::string_view UPITNIK) {
     Choice choice;
+    if (UPITNIK == "--help" || UPITNIK == "-h" || UPITNIK == "--version") {
+        choice.mode = UPITNIK == "--version" ? Mode::version : Mode::help;
+        choice.usual_option = true;
+        return choice;
+    }
     choice.BRDANA = birthdays::window_length(UPITNIK);
     if (contains(UPITNIK, "/u") || contains(UPITNIK, "/U"))
         choice.mode = Mode::entry;

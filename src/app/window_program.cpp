@@ -10,6 +10,7 @@
 
 #include "platform/base/messages.h"
 #include "platform/base/plain_text.h"
+#include "platform/base/program_beside.h"
 
 namespace kalendici::app {
 
@@ -20,11 +21,8 @@ constexpr const char* kWindowProgram = "kalendic-gui";
 }  // namespace
 
 int start_window_program(char** argv) {
-    // By this program's own place, never by a search of PATH: the two are built and installed
-    // side by side.
     std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path program = self.parent_path() / kWindowProgram;
+    const std::filesystem::path program = platform::program_beside(kWindowProgram, error);
     if (!error) {
         const std::string path = program.string();
         argv[0] = const_cast<char*>(path.c_str());

@@ -74,10 +74,12 @@ std::filesystem::path table_file(const std::filesystem::path& directory) {
     return directory == "." ? std::filesystem::path(chosen) : directory / chosen;
 }
 
-void ensure_table(const std::filesystem::path& directory) {
-    const std::filesystem::path file = table_file(directory);
+void ensure_table(const std::filesystem::path& directory) { ensure_table_file(directory); }
+
+std::filesystem::path ensure_table_file(const std::filesystem::path& directory) {
+    std::filesystem::path file = table_file(directory);
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return file;
     const std::vector<std::vector<FieldValue>> seed = {{
         {kNewNameField, std::string(kSeedName)},
         {kNewDateField, CTOD(kSeedDate, DateFormat::month_day_year)},
@@ -87,6 +89,7 @@ void ensure_table(const std::filesystem::path& directory) {
     } catch (const platform::TableExists&) {
         // Another run created it first: that table is the one we wanted.
     }
+    return file;
 }
 
 BirthdayTable::BirthdayTable(DbfTable table, int name_field, int date_field)
@@ -106,6 +109,10 @@ BirthdayTable BirthdayTable::open_and_order(const std::filesystem::path& directo
 
 BirthdayTable BirthdayTable::open_file(const std::filesystem::path& file) {
     return bind(DbfTable::open(file, platform::TableAccess::read_only));
+}
+
+BirthdayTable BirthdayTable::open_snapshot(const std::filesystem::path& file) {
+    return bind(DbfTable::open(file, platform::TableAccess::snapshot));
 }
 
 BirthdayTable BirthdayTable::open_file_and_order(const std::filesystem::path& file) {

@@ -23,6 +23,9 @@ std::filesystem::path table_file(const std::filesystem::path& directory = ".");
 // ("Ivan Primjeric", 31 May 1969) in place at once. An existing file is not looked at, and
 // another run that creates it first is no fault.
 void ensure_table(const std::filesystem::path& directory = ".");
+// The same, answering the file of the table as table_file() names it: the directory is listed
+// once for both.
+std::filesystem::path ensure_table_file(const std::filesystem::path& directory = ".");
 
 class BirthdayChanges;
 
@@ -46,6 +49,10 @@ public:
     // The same two for a table file named as it is, not looked for in a directory.
     static BirthdayTable open_file_and_order(const std::filesystem::path& file);
     static BirthdayTable open_file(const std::filesystem::path& file);
+    // Opens the table only to read it at one moment, as the reminder does, which is never kept
+    // from its birthdays: as open_file, and where a writer holds the table (the entry mode),
+    // without the lock (platform::TableAccess::snapshot).
+    static BirthdayTable open_snapshot(const std::filesystem::path& file);
     // The birthday table of a table file the caller opened itself (the table reader's fuzz
     // target opens each file once): finds its two fields, refusing a table that lacks either.
     static BirthdayTable bind(platform::DbfTable table);

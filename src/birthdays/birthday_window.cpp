@@ -20,19 +20,38 @@ using platform::CivilDate;
 
 std::int32_t julian(const CivilDate& date) { return platform::julian_day(date.year, date.month, date.day); }
 
-// The window's days by stored month and day: the low halves of the four digits "MMDD" make a
-// 16-bit number (any four bytes make one), and the entry there is the place of that day in the
-// window's list, or kOutside.
+// The window's days by stored month and day: the bits of the four digits "MMDD" that tell the
+// days apart (one of the month's tens, two of the day's tens, four of each units digit) make an
+// 11-bit number, and the entry there is the place of that day in the window's list, or kOutside.
+// Any four bytes make such a number: a small table, kept on the stack and filled at each
+// window, where a table of the whole 16 bits would touch 32 pages.
 // A window of a year or more holds all 366 days and months: a place takes more than a byte.
 constexpr std::uint16_t kOutside = 0xFFFF;
-using WindowPlaces = std::array<std::uint16_t, 1 << 16>;
+constexpr int kIndexBits = 11;
+using WindowPlaces = std::array<std::uint16_t, 1 << kIndexBits>;
 
-// The low halves of the four bytes "MMDD" (the first in the lowest byte) in one number: the
-// month's where the bytes had them, the day's moved into the gaps between them.
-std::uint32_t month_day_index(std::uint32_t four_bytes) {
-    const std::uint32_t halves = four_bytes & 0x0F0F0F0F;
-    return (halves | (halves >> 12)) & 0xFFFF;
+// The kept bits of the four bytes "MMDD" (the first in the lowest byte) gathered into one number:
+// month units in bits 0-3, day units in 4-7, day tens in 8-9, month tens in 10. The product
+// adds the masked word shifted by 33, 45 and 63 bits; its top 11 bits receive one field from
+// each copy (the copy shifted by 45 gives two), and the rest of every copy falls below them,
+// too small to carry into them, or off the top.
+constexpr std::uint32_t kKeptBits = 0x0F030F01;
+constexpr std::uint64_t kGather = (std::uint64_t{1} << 33) | (std::uint64_t{1} << 45) | (std::uint64_t{1} << 63);
+constexpr std::uint32_t month_day_index(std::uint32_t four_bytes) {
+    return static_cast<std::uint32_t>((std::uint64_t{four_bytes & kKeptBits} * kGather) >> (64 - kIndexBits));
 }
+
+constexpr bool gathers_each_field() {
+    for (std::uint32_t tens = 0; tens < 2; ++tens)
+        for (std::uint32_t units = 0; units < 16; ++units)
+            for (std::uint32_t day_tens = 0; day_tens < 4; ++day_tens)
+                for (std::uint32_t day_units = 0; day_units < 16; ++day_units)
+                    if (month_day_index(tens | units << 8 | day_tens << 16 | day_units << 24) !=
+                        (units | day_units << 4 | day_tens << 8 | tens << 10))
+                        return false;
+    return true;
+}
+static_assert(gathers_each_field());
 
 std::uint32_t month_day_index(int month, int day) {
     const std::uint32_t digits = static_cast<std::uint32_t>(month / 10) | static_cast<std::uint32_t>(month % 10) << 8 |
@@ -42,11 +61,12 @@ std::uint32_t month_day_index(int month, int day) {
 }
 
 // Whether the eight stored bytes are a valid date "YYYYMMDD" whose month and day the window
-// table already found to be a day of a leap year.
+// table already found to be a day of a leap year, as far as the kept bits tell: the tens of the
+// month and of the day are checked here for the bits it did not keep.
 bool valid_stored_date(const char* stored) {
     std::uint64_t word = 0;
     std::memcpy(&word, stored, sizeof word);
-    if (!all_eight_digits(word)) return false;
+    if (!all_eight_digits(word) || stored[4] > '1' || stored[6] > '3') return false;
     const int year = (stored[0] - '0') * 1000 + (stored[1] - '0') * 100 + (stored[2] - '0') * 10 + (stored[3] - '0');
     if (year == 0) return false;
     return stored[4] != '0' || stored[5] != '2' || stored[6] != '2' || stored[7] != '9' || platform::is_leap_year(year);
@@ -59,27 +79,25 @@ BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& toda
       record_length_(table.table_.records().record_length),
       name_offset_(table.table_.field_offset(table.name_field_)),
       date_offset_(table.table_.field_offset(table.date_field_)) {
-    // Every day and month of a leap year whose next birthday lies in the window.
+    // The days of the window, walked from today: on each, the people born on its day and month
+    // have their next birthday, and on 28 February of a year without 29 February those born on
+    // 29 February too. Every day and month has its next birthday within 366 days: a longer
+    // window is walked that far, and a day and month met again a year on is left out.
     constexpr int kLeapYear = 2000;
+    constexpr int kDaysToEveryBirthday = 366;
+    const int window_days = std::clamp(whole_days, 1, kDaysToEveryBirthday);
     const std::int32_t today_number = julian(today);
-    // Day numbers from the first of each month of this year and the next.
-    std::array<std::array<std::int32_t, 13>, 2> first_of_month{};
-    for (std::size_t ahead = 0; ahead < 2; ++ahead)
-        for (int month = 1; month <= 12; ++month)
-            first_of_month[ahead][static_cast<std::size_t>(month)] =
-                platform::julian_day(today.year + static_cast<int>(ahead), month, 1);
-    const auto day_number = [&](const CivilDate& date) {
-        return first_of_month[static_cast<std::size_t>(date.year - today.year)][static_cast<std::size_t>(date.month)] +
-               date.day - 1;
+    std::array<std::array<bool, 32>, 13> met{};
+    const auto meet = [&](int month, int day, const CivilDate& date, int after) {
+        bool& seen = met[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+        if (seen) return;
+        seen = true;
+        days_.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), date, after, {}});
     };
-    for (int month = 1; month <= 12; ++month) {
-        for (int day = 1; day <= platform::days_in_month(kLeapYear, month); ++day) {
-            CivilDate next = birthday_in(today.year, month, day);
-            if (day_number(next) < today_number) next = birthday_in(today.year + 1, month, day);
-            const int after = static_cast<int>(day_number(next) - today_number);
-            if (after != 0 && after >= whole_days) continue;
-            days_.push_back({month, day, ordering_key(CivilDate{kLeapYear, month, day}), next, after, {}});
-        }
+    for (int after = 0; after < window_days; ++after) {
+        const CivilDate date = platform::civil_date(today_number + after);
+        meet(date.month, date.day, date, after);
+        if (date.month == 2 && date.day == 28 && birthday_in(date.year, 2, 29).day == 28) meet(2, 29, date, after);
     }
     // Today's days first, then the others, each by key: reading their records one day after the
     // other meets the people in the reminder's order.
@@ -95,6 +113,9 @@ BirthdayWindow::BirthdayWindow(const BirthdayTable& table, const CivilDate& toda
     // The one pass: a record is looked at further only when its day and month are in the window.
     // In locals: the pushes into the days' lists could otherwise stand for writes to them.
     const std::uint32_t count = table.table_.records().count;
+    // Room for a day's share of the people and half as many again: the lists seldom grow, and
+    // what a list leaves unused is never touched.
+    for (Day& day : days_) day.records.reserve(count / kDaysToEveryBirthday * 3 / 2 + 16);
     const std::size_t record_length = record_length_;
     const std::size_t date_offset = date_offset_;
     const char* record = records_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "birthdays/dates.h"
+#include "companion/number_text.h"
 #include "platform/base/version.h"
 
 namespace kalendici::companion {
@@ -38,11 +39,6 @@ void append_hexadecimal(std::string& out, std::uint64_t value) {
     std::array<char, 16> digits{};
     for (std::size_t at = digits.size(); at-- > 0; value >>= 4) digits[at] = "0123456789abcdef"[value & 0x0F];
     out.append(digits.data(), digits.size());
-}
-
-void append_number(std::string& out, int number) {
-    std::array<char, 16> digits{};
-    out.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
 }
 
 // A date's eight digits "YYYYMMDD", in a buffer of the caller's: the events of millions of

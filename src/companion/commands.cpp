@@ -8,9 +8,11 @@ namespace kalendici::companion {
 extern const Command kImportCommand;
 extern const Command kExportCommand;
 extern const Command kListCommand;
+extern const Command kNotifyCommand;
 
 std::span<const Command* const> commands() {
-    static constexpr std::array<const Command*, 3> kCommands = {&kImportCommand, &kExportCommand, &kListCommand};
+    static constexpr std::array<const Command*, 4> kCommands = {&kImportCommand, &kExportCommand, &kListCommand,
+                                                                &kNotifyCommand};
     return kCommands;
 }
 

@@ -2,7 +2,6 @@
 // mail, the message of the day and screen readers. The people are the reminder's (the
 // birthdays layer's window), listed in the order of the days.
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #include "birthdays/window_length.h"
 #include "companion/command.h"
 #include "companion/command_line.h"
+#include "companion/listed_day.h"
+#include "companion/number_text.h"
 #include "companion/output.h"
 #include "platform/base/local_clock.h"
 #include "platform/base/messages.h"
@@ -25,7 +26,7 @@ using birthdays::Birthday;
 using platform::Message;
 using platform::message;
 
-constexpr OptionSpec kOptions[] = {{"tsv", false}, {"date", true}};
+constexpr OptionSpec kOptions[] = {{"tsv", false}, kDateOption};
 
 constexpr std::string_view kHelp =
     "Uporaba: kalendici list [n] [--tsv] [--date GGGG-MM-DD]\n"
@@ -53,21 +54,6 @@ constexpr std::string_view kAnd = " i ";
 constexpr std::string_view kBetweenPeople = ", ";
 constexpr std::string_view kBetweenDays = "; ";
 
-// The day to list as, with its weekday: --date, or today on the local clock.
-platform::LocalTime listed_day(const Invocation& invocation) {
-    const std::optional<std::string> given = invocation.value_of("date");
-    if (!given) return platform::current_local_time();
-    const std::int32_t date = birthdays::date_of_iso_text(*given);
-    if (date == 0) throw UsageError(message(Message::usage_invalid_date, {"--date", *given}));
-    const platform::CivilDate civil = platform::civil_date(date);
-    platform::LocalTime day;
-    day.year = civil.year;
-    day.month = civil.month;
-    day.day = civil.day;
-    day.weekday = platform::weekday(date);
-    return day;
-}
-
 // Text is written in pieces of about this size, so that a long list takes no more memory.
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
@@ -91,12 +77,6 @@ public:
 private:
     void (*write_)(std::string_view);
 };
-
-void append_number(std::string& text, int number) {
-    char digits[16];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
-    text.append(digits, written.ptr);
-}
 
 // The people of one day of the list as the walk reads them: each name is turned into UTF-8
 // as its person is read, while the record is at hand (in a large table they lie far apart).

@@ -34,30 +34,37 @@ constexpr int kFieldColumn = 26;
 constexpr int kMessageRow = 15;
 
 // The labels and the sunken edges around the two fields, in "N/G".
-const DialogText kDecoration[] = {
-    {12, 19, "Ime  :\xCA"},
-    {13, 19, "Datum:\xCA"},
-    {11, 26, toolkit::replicate('\xCD', 35)},
-    {14, 26, toolkit::replicate('\xD2', 8)},
-    {13, 34, join({"\xC2", toolkit::replicate('\xC4', 26)})},
-    {12, 61, "\xD1"},
-};
+std::span<const DialogText> decoration() {
+    static const DialogText texts[] = {
+        {12, 19, "Ime  :\xCA"},
+        {13, 19, "Datum:\xCA"},
+        {11, 26, toolkit::replicate('\xCD', 35)},
+        {14, 26, toolkit::replicate('\xD2', 8)},
+        {13, 34, join({"\xC2", toolkit::replicate('\xC4', 26)})},
+        {12, 61, "\xD1"},
+    };
+    return texts;
+}
 
 // A message grows the window by two rows, in "N/G": the old bottom edge becomes a side row
 // with an edge under the date field, then a row for the message, then the new bottom edge.
-const DialogText kMessageRows[] = {
-    {14, kCentred,
-     join({"\xCF", toolkit::replicate(' ', 7), toolkit::replicate('\xC4', 8), toolkit::replicate(' ', 27), "\xCA"})},
-    {15, kCentred, join({"\xCF", toolkit::replicate(' ', 42), "\xCA"})},
-    {16, kCentred, join({"\xCE", toolkit::replicate('\xCD', 42), "\xCB"})},
-};
+std::span<const DialogText> message_rows() {
+    static const DialogText texts[] = {
+        {14, kCentred,
+         join(
+             {"\xCF", toolkit::replicate(' ', 7), toolkit::replicate('\xC4', 8), toolkit::replicate(' ', 27), "\xCA"})},
+        {15, kCentred, join({"\xCF", toolkit::replicate(' ', 42), "\xCA"})},
+        {16, kCentred, join({"\xCE", toolkit::replicate('\xCD', 42), "\xCB"})},
+    };
+    return texts;
+}
 
 // The list region, saved before the fields are shown at each input pass.
 constexpr int kListTop = 5, kListLeft = 17, kListBottom = 18, kListRight = 64;
 
 void show_message(platform::Console& console, std::string_view message) {
     set_colour(console, "N/G");
-    draw_texts(console, kMessageRows);
+    draw_texts(console, message_rows());
     set_colour(console, "R/G");
     toolkit::set_cursor_visible(console, false);
     toolkit::SAYCENTER(console, kMessageRow, message);
@@ -83,8 +90,10 @@ void DOD(EntryState& state) {
     set_colour(console, "W+/R");
     toolkit::SAYCENTER(console, 10, kTitle);
     set_colour(console, "N/G");
-    draw_texts(console, kDecoration);
+    draw_texts(console, decoration());
 
+    // Over the list, the mouse takes the two fields only.
+    const platform::ClickLayer clicks(console.screen().clicks());
     // GETLIST (the list of gets): the field editor over the two texts.
     FieldEditor GETLIST(console, {{"IME_", IME_}, {"DATUM_", DATUM_}});
     while (true) {

@@ -1,6 +1,7 @@
 #include "entry/browse.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@ namespace {
 // the same columns as the menu bar with its shadows, three blank columns from either inner edge
 // of the window (14 and 65).
 constexpr std::string_view kColumnSeparator = "  ";
+// A notch of the mouse's wheel moves the highlight as many rows as Up or Down pressed this often.
+constexpr int kRowsPerWheelNotch = 3;
+
+platform::ClickTargets wheel_moves() {
+    platform::ClickTargets targets;
+    targets.wheel_up.assign(kRowsPerWheelNotch, platform::key::kUp);
+    targets.wheel_down.assign(kRowsPerWheelNotch, platform::key::kDown);
+    return targets;
+}
 
 }  // namespace
 
@@ -50,6 +60,18 @@ struct Browse::State {
     std::vector<bool> row_pending;
     bool highlight_shown = false;
 
+    // The mouse on the rows that show people: a click moves the highlight there with Up or
+    // Down, the wheel as those keys do. Set for the page and the highlight as they are now,
+    // which the keys a click stands for are taken against; none while a re-anchoring is pending.
+    platform::ClickArea clicks;
+    struct ClickedPage {
+        long first_shown = -1;
+        int current = -1;
+        long people = -1;
+        bool operator==(const ClickedPage&) const = default;
+    };
+    ClickedPage clicked_page;
+
     State(platform::Console& console_, birthdays::BirthdayOrder& order_, int top_, int left_, int bottom, int right)
         : console(console_),
           order(order_),
@@ -59,7 +81,8 @@ struct Browse::State {
           data_rows(std::max(0, bottom - top_ - 1)),
           normal(console_.screen().colour_list()[0]),
           highlighted(console_.screen().colour_list()[1]),
-          row_pending(static_cast<std::size_t>(data_rows), true) {}
+          row_pending(static_cast<std::size_t>(data_rows), true),
+          clicks(console_.screen().clicks(), wheel_moves()) {}
 
     long people() const { return order.size(); }
     long current_position() const { return first_shown + current; }
@@ -89,6 +112,7 @@ struct Browse::State {
     void move_highlight(int row) {
         mark_row(current);
         current = row;
+        offer_clicks();
     }
 
     // Shows the page starting at `first` with `row` current. A shift by one row moves the
@@ -107,6 +131,7 @@ struct Browse::State {
         highlight_shown = false;
         first_shown = first;
         current = row;
+        offer_clicks();
     }
 
     // Moves the data rows up (by +1) or down (by -1) by one row, their pending marks with them.
@@ -218,7 +243,23 @@ struct Browse::State {
 
     // Movements act on the page as it will be shown, so a pending re-anchoring comes first.
     void settle() {
-        if (anchor_pending) anchor();
+        if (!anchor_pending) return;
+        anchor();
+        offer_clicks();
+    }
+
+    void offer_clicks() {
+        const ClickedPage page = anchor_pending ? ClickedPage{} : ClickedPage{first_shown, current, people()};
+        if (page == clicked_page) return;
+        clicked_page = page;
+        platform::ClickTargets targets = wheel_moves();
+        for (int row = 0; !anchor_pending && row < data_rows && first_shown + row < people(); ++row) {
+            const int moves = row - current;
+            targets.regions.push_back({data_screen_row(row), left, left + width - 1,
+                                       std::vector<int>(static_cast<std::size_t>(std::abs(moves)),
+                                                        moves > 0 ? platform::key::kDown : platform::key::kUp)});
+        }
+        clicks.set(std::move(targets));
     }
 };
 
@@ -249,6 +290,7 @@ void Browse::COLORSPEC(std::string_view colours) {
 void Browse::REFRESHALL() {
     state_->anchor_pending = true;
     state_->mark_all();
+    state_->offer_clicks();
 }
 
 bool Browse::STABILIZE() {
@@ -330,6 +372,7 @@ void Browse::GOTOP() {
     s.first_shown = 0;
     s.current = 0;
     s.mark_all();
+    s.offer_clicks();
 }
 
 void Browse::GOBOTTOM() {
@@ -340,6 +383,7 @@ void Browse::GOBOTTOM() {
     s.current = static_cast<int>(std::clamp<long>(count - 1, 0, s.data_rows - 1));
     s.first_shown = std::max<long>(count - 1 - s.current, 0);
     s.mark_all();
+    s.offer_clicks();
 }
 
 int Browse::current_row() const { return state_->current; }

@@ -1,6 +1,7 @@
 // The browse: a scrolling list over the people in birthday order, drawn a row per step so that
 // keys typed meanwhile are taken at once. Every operation costs work in proportion to the rows
-// it draws, never to the size of the table.
+// it draws, never to the size of the table. A click on a row that shows a person stands for the
+// Up or Down presses that bring the highlight there, a notch of the wheel for three of them.
 #pragma once
 
 #include <cstdint>

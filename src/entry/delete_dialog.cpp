@@ -22,14 +22,20 @@ constexpr std::string_view kTitle = "                Brisanje                ";
 constexpr int kNameRow = 11;
 
 // The question around the name, the buttons' shadows and the shadow edge, all centred in "N/G".
-const DialogText kQuestionAbove[] = {
-    {10, kCentred, "Da li ZAISTA `elite da"},
-};
-const DialogText kQuestionBelow[] = {
-    {12, kCentred, "bude obrisan(a) iz baze?"},
-    {14, kCentred, join({toolkit::replicate(' ', 6), "\xDC", toolkit::replicate(' ', 7), "\xDC"})},
-    {15, kCentred, join({"\xCD", toolkit::replicate('\xD3', 6), "\xCD\xCD", toolkit::replicate('\xD3', 6)})},
-};
+std::span<const DialogText> question_above() {
+    static const DialogText texts[] = {
+        {10, kCentred, "Da li ZAISTA `elite da"},
+    };
+    return texts;
+}
+std::span<const DialogText> question_below() {
+    static const DialogText texts[] = {
+        {12, kCentred, "bude obrisan(a) iz baze?"},
+        {14, kCentred, join({toolkit::replicate(' ', 6), "\xDC", toolkit::replicate(' ', 7), "\xDC"})},
+        {15, kCentred, join({"\xCD", toolkit::replicate('\xD3', 6), "\xCD\xCD", toolkit::replicate('\xD3', 6)})},
+    };
+    return texts;
+}
 
 // DANE_MAT (da/ne matrica, the yes/no array): the two buttons on row 14, their hot letter the
 // third character of the label.
@@ -56,6 +62,17 @@ void CRT_DANE(platform::Console& console) {
                      button.label.substr(kHotLetter, 1), "R/RG");
 }
 
+// A click on a button stands for its hot letter, which chooses it.
+platform::ClickTargets button_clicks() {
+    platform::ClickTargets targets;
+    for (const Button& button : DANE_MAT)
+        targets.regions.push_back({kButtonRow,
+                                   button.column,
+                                   button.column + static_cast<int>(button.label.size()) - 1,
+                                   {static_cast<unsigned char>(button.label[kHotLetter])}});
+    return targets;
+}
+
 // AKTDANE (aktivni da/ne, the active yes/no).
 // The selected button: the whole label, its outer blanks replaced by the selection marks.
 void AKTDANE(platform::Console& console, int DANE_ITM) {
@@ -73,13 +90,14 @@ void BRISANJE(EntryState& state) {
     set_colour(console, "W+/R");
     toolkit::SAYCENTER(console, 8, kTitle);
     set_colour(console, "N/G");
-    draw_texts(console, kQuestionAbove);
+    draw_texts(console, question_above());
     toolkit::SAYCENTER(console, kNameRow, toolkit::trim_blanks(state.table.current().name));
-    draw_texts(console, kQuestionBelow);
+    draw_texts(console, question_below());
 
     set_colour(console, "N/RG");
     CRT_DANE(console);
     AKTDANE(console, DANE_ITM);
+    const platform::ClickLayer clicks(console.screen().clicks(), button_clicks());
 
     while (true) {
         const int TIPKA = console.wait_key(0);  // TIPKA (key)

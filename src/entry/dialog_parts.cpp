@@ -28,6 +28,8 @@ void draw_texts(platform::Console& console, std::span<const DialogText> texts) {
 
 void error_pause(platform::Console& console) {
     toolkit::BUZZER(console);
+    // Over the dialog a click only ends the wait, and is one key, as a key is.
+    const platform::ClickLayer clicks(console.screen().clicks(), platform::any_click_is_a_key());
     console.wait_key(kErrorWaitSeconds);
 }
 

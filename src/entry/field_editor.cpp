@@ -60,7 +60,7 @@ private:
 }  // namespace
 
 FieldEditor::FieldEditor(platform::Console& console, std::vector<NamedVariable> variables)
-    : console_(console), variables_(std::move(variables)) {}
+    : console_(console), variables_(std::move(variables)), clicks_(console.screen().clicks()) {}
 
 void FieldEditor::GET(std::string_view variable_name, std::string_view picture) {
     const auto variable = std::find_if(variables_.begin(), variables_.end(), [&](const NamedVariable& candidate) {
@@ -89,11 +89,13 @@ int FieldEditor::READ() {
     insert_mode_ = false;
     int ending_key = key::kNone;
     std::size_t current = 0;
-    while (current < fields_.size()) {
+    bool editing = !fields_.empty();
+    while (editing) {
+        offer_clicks(current);
         switch (edit(fields_[current], ending_key)) {
             case Move::next_or_end:
-                if (current + 1 == fields_.size()) return ending_key;
-                ++current;
+                editing = current + 1 < fields_.size();
+                if (editing) ++current;
                 break;
             case Move::next:
                 if (current + 1 < fields_.size()) ++current;
@@ -101,10 +103,35 @@ int FieldEditor::READ() {
             case Move::previous:
                 if (current > 0) --current;
                 break;
-            case Move::end: return ending_key;
+            case Move::end: editing = false; break;
         }
     }
+    // Once the edit is over, the fields take no more clicks.
+    clicks_.set({});
     return ending_key;
+}
+
+void FieldEditor::offer_clicks(std::size_t current) {
+    platform::ClickTargets targets;
+    for (std::size_t index = 0; index < fields_.size(); ++index) {
+        const Field& field = fields_[index];
+        const Template rules(field.picture, field.value->size());
+        const std::size_t first = rules.editable_from(0);
+        if (first == std::string::npos) continue;
+        const std::size_t last = rules.editable_before(field.value->size());
+        std::vector<int> keys(index > current ? index - current : current - index,
+                              index > current ? key::kDown : key::kUp);
+        keys.push_back(key::kHome);
+        for (std::size_t position = 0; position < field.value->size(); ++position) {
+            const std::size_t target = std::min(rules.editable_from(position), last);
+            std::vector<int> to_position = keys;
+            for (std::size_t passed = first; passed < target; ++passed)
+                if (rules.editable(passed)) to_position.push_back(key::kRight);
+            const int column = field.column + static_cast<int>(position);
+            targets.regions.push_back({field.row, column, column, std::move(to_position)});
+        }
+    }
+    clicks_.set(std::move(targets));
 }
 
 void FieldEditor::show(const Field& field) const {

@@ -1,7 +1,9 @@
 // The field editor: GET fields on the screen, each bound by name to a text variable, then edited
 // in order by READ. It writes nothing outside its fields (no status display), leaves the
 // cursor's visibility to the caller and keeps the cursor at the editing position, so that the
-// terminal shows it there.
+// terminal shows it there. While READ edits, a click in a field stands for the keys that take
+// the cursor there: Up or Down to that field, then Home and Right to that position (a fixed
+// character sends it on to the next position that takes one).
 #pragma once
 
 #include <cstddef>
@@ -52,11 +54,14 @@ private:
 
     Move edit(Field& field, int& ending_key);
     void show(const Field& field) const;
+    // The clicks into every field, taken against the field `current` being edited.
+    void offer_clicks(std::size_t current);
 
     platform::Console& console_;
     std::vector<NamedVariable> variables_;
     std::vector<Field> fields_;
     bool insert_mode_ = false;
+    platform::ClickArea clicks_;
 };
 
 }  // namespace kalendici::entry

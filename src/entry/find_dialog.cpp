@@ -25,23 +25,32 @@ constexpr std::string_view kTitle = "              Tra`enje               ";
 constexpr std::string_view kNotFound = "Ime nije prona|eno u bazi!";
 
 // The sunken edges around the search field, in "N/G".
-const DialogText kFieldEdges[] = {
-    {11, kCentred, toolkit::replicate('\xCD', 35)},
-    {13, kCentred, toolkit::replicate('\xD2', 35)},
-    {12, 21, "\xD1"},
-    {12, 57, "\xD1"},
-};
+std::span<const DialogText> field_edges() {
+    static const DialogText texts[] = {
+        {11, kCentred, toolkit::replicate('\xCD', 35)},
+        {13, kCentred, toolkit::replicate('\xD2', 35)},
+        {12, 21, "\xD1"},
+        {12, 57, "\xD1"},
+    };
+    return texts;
+}
 
 // The window drawn again in "N/W" when nothing is found; the message box below it gets a
 // separator in place of its top edge.
-const DialogText kNotFoundEdges[] = {
-    {11, kCentred, toolkit::replicate('\xCD', 35)},
-    {12, 21, "\xD1"},
-    {12, 57, "\xD1"},
-};
-const DialogText kMessageSeparator[] = {
-    {13, kCentred, join({"\xCF", toolkit::replicate('\xC4', 35), "\xCA"})},
-};
+std::span<const DialogText> not_found_edges() {
+    static const DialogText texts[] = {
+        {11, kCentred, toolkit::replicate('\xCD', 35)},
+        {12, 21, "\xD1"},
+        {12, 57, "\xD1"},
+    };
+    return texts;
+}
+std::span<const DialogText> message_separator() {
+    static const DialogText texts[] = {
+        {13, kCentred, join({"\xCF", toolkit::replicate('\xC4', 35), "\xCA"})},
+    };
+    return texts;
+}
 constexpr int kMessageRow = 14;
 
 bool all_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -55,11 +64,11 @@ void draw_window(platform::Console& console, std::string_view colours) {
 
 void show_not_found(platform::Console& console, std::string_view DJ) {
     draw_window(console, "N/W");
-    draw_texts(console, kNotFoundEdges);
+    draw_texts(console, not_found_edges());
     toolkit::say(console, kFieldRow, kFieldColumn, toolkit::replicate(' ', kSearchWidth), kFieldColour);
     toolkit::say(console, kFieldRow, kFieldColumn, DJ, kFieldColour);
     toolkit::MYBOX(console, 13, 21, 15, 57, "N/W");
-    draw_texts(console, kMessageSeparator);
+    draw_texts(console, message_separator());
     set_colour(console, "R/W");
     toolkit::SAYCENTER(console, kMessageRow, kNotFound);
     error_pause(console);
@@ -74,9 +83,11 @@ void POTRAGA(EntryState& state) {
     const long ZAPIS = state.table.position();
 
     draw_window(console, "N/G");
-    draw_texts(console, kFieldEdges);
+    draw_texts(console, field_edges());
 
     toolkit::set_cursor_visible(console, true);
+    // Over the list, the mouse takes the search field only.
+    const platform::ClickLayer clicks(console.screen().clicks());
     FieldEditor GETLIST(console, {{"DJ", DJ}});  // GETLIST (the list of gets)
     console.screen().move_cursor(kFieldRow, kFieldColumn);
     GETLIST.GET("dj");

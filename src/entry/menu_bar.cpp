@@ -30,6 +30,18 @@ void CRTMENI(platform::Console& console) {
     toolkit::set_colour(console, "N/W*");
 }
 
+platform::ClickTargets menu_clicks() {
+    platform::ClickTargets targets;
+    for (int item = 1; item <= kMenuItems; ++item) {
+        const std::string_view label = IZBR.labels[index_of(item)];
+        const int column = IZBR.columns[index_of(item)];
+        const char hot_letter = label[static_cast<std::size_t>(IZBR.hot_letters[index_of(item)])];
+        targets.regions.push_back(
+            {kMenuRow, column, column + static_cast<int>(label.size()) - 1, {static_cast<unsigned char>(hot_letter)}});
+    }
+    return targets;
+}
+
 void IZBAKT(platform::Console& console, int ITEM) {
     draw_selected_form(console, kMenuRow, IZBR.columns[index_of(ITEM)], IZBR.labels[index_of(ITEM)]);
 }

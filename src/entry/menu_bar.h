@@ -24,6 +24,10 @@ inline constexpr MenuTable IZBR = {
     {2, 2, 3, 2},
 };
 
+// What a click on the menu bar stands for: on an item, its hot letter, which chooses the item
+// and acts on it as Enter would.
+platform::ClickTargets menu_clicks();
+
 // CRTMENI (crtaj meni, draw the menu).
 // The four items in their normal form, which erases any selected one; leaves the current
 // colour "N/W*".

@@ -115,17 +115,22 @@ private:
 
 }  // namespace
 
-void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA) {
+void show_reminder(platform::Console& console, const UpcomingWindow& BRDANA, const std::filesystem::path& table_file) {
     // The date format "dd.mm.yy" and numbers without decimals are the selection's own.
     toolkit::enter_screen_mode(console);
-    birthdays::BirthdayTable table = birthdays::BirthdayTable::open();
+    birthdays::BirthdayTable table = birthdays::BirthdayTable::open_snapshot(table_file);
 
     // Date and time are read once; the screen does not follow the clock.
     const platform::LocalTime now = console.local_time();
     PanelDrawer panel(console, now, BRDANA);
     panel.draw_title_box();
     select_birthdays(table, now, BRDANA.days, panel);
+    // Everything shown is drawn: the table is let go before the wait, so that the entry mode
+    // started meanwhile finds it free.
+    table.close();
 
+    // A click ends the wait as a key does.
+    const platform::ClickLayer clicks(console.screen().clicks(), platform::any_click_is_a_key());
     console.wait_key(kWaitSeconds);
     toolkit::leave_screen_mode(console);
 }

@@ -1,7 +1,6 @@
 #include "toolkit/colour.h"
 
-#include <cctype>
-
+#include "platform/base/ascii_case.h"
 #include "platform/console/video_kit.h"
 
 namespace kalendici::toolkit {
@@ -47,7 +46,7 @@ std::optional<platform::ColourPair> read_colour_entry(std::string_view entry, bo
     bool recognised = false, slash = false, bright = false, star = false;
     bool inverse = false, blank = false;
     for (std::size_t index = 0; index < entry.size() && entry[index] != ','; ++index) {
-        const char character = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[index])));
+        const char character = platform::ascii_upper(entry[index]);
         switch (character) {
             case 'B': accumulated |= kBlue; break;
             case 'G': accumulated |= kGreen; break;
@@ -65,9 +64,9 @@ std::optional<platform::ColourPair> read_colour_entry(std::string_view entry, bo
             case 'I': inverse = true; break;
             case 'X': blank = true; break;
             default:
-                if (std::isdigit(static_cast<unsigned char>(character))) {
+                if (platform::is_ascii_digit(character)) {
                     unsigned number = 0;
-                    while (index < entry.size() && std::isdigit(static_cast<unsigned char>(entry[index])))
+                    while (index < entry.size() && platform::is_ascii_digit(entry[index]))
                         number = (number * 10 + static_cast<unsigned>(entry[index++] - '0')) % 16;
                     --index;
                     accumulated = static_cast<std::uint8_t>(number);

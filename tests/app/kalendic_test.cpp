@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "help/help.h"
 #include "platform/console/headless_console.h"
@@ -51,6 +53,31 @@ TEST(StartUp, FirstRunCreatesTheTableBeforeTheHelp) {
     for (const std::string_view line : help::kHelpLines) help.append("\n").append(line);
     EXPECT_EQ(console.plain_output(), help);
     EXPECT_TRUE(console.tones().empty());
+}
+
+// --help and --version, as the whole first argument, touch no table: the help is the one of
+// "/?", the version one line.
+TEST(StartUp, TheUsualOptionsMakeNoTable) {
+    std::string help;
+    for (const std::string_view line : help::kHelpLines) help.append("\n").append(line);
+    struct OptionCase {
+        std::vector<std::string> arguments;
+        std::string output;
+    };
+    const OptionCase cases[] = {
+        {{"--help"}, help},
+        {{"-h", "/U"}, help},
+        {{"--version"}, "kalendic 1.1\n"},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        testing::InScratchDirectory directory;
+        HeadlessConsole console;
+        EXPECT_EQ(KALENDIC(console, c.arguments, false), 0);
+        EXPECT_EQ(console.plain_output(), c.output);
+        EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+        EXPECT_EQ(console.frames_shown(), 0);
+    }
 }
 
 TEST(StartUp, TheEntryModeNeedsATerminal) {

@@ -1,5 +1,5 @@
-// While the entry mode holds the table, a second kalendic and a peer that writes under its own
-// lock are kept out, and the table stays as it was.
+// While the entry mode holds the table, a second entry mode and a peer that writes under its own
+// lock are kept out, and the table stays as it was; the reminder, which only reads, shows it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -46,8 +46,8 @@ TEST(ProgramLock, TheEntryModeKeepsOtherProgramsOut) {
 
     const std::string message = "Kalendic.dbf je zauzet: koristi ga drugi program";
     const auto reminder = run_command("cd " + place.string() + " && " KALENDICI_PROGRAM);
-    EXPECT_EQ(reminder.status, 1);
-    EXPECT_NE(reminder.output.find(message), std::string::npos) << reminder.output;
+    EXPECT_EQ(reminder.status, 0) << reminder.output;
+    EXPECT_NE(reminder.output.find("Kalendici V1.1"), std::string::npos) << reminder.output;
     platform::PtySession second(KALENDICI_PROGRAM, {"/U"});
     EXPECT_TRUE(kalendici::testing::ended_with_status(second.wait_end(), 1));
     EXPECT_NE(second.output().find(message), std::string::npos) << second.output();

@@ -1,14 +1,16 @@
 // Which file is the table: the program takes the name Kalendic.dbf where it is there, and
 // otherwise the first, in the order of its bytes, of the names that differ from it only in
-// case, whatever each is. The autostart wrapper must choose the same file by the same rule and
-// start the program only when that one is a regular file: a FIFO there would be a process
-// hanging at every login. And a table that is a FIFO, or a link to one, is refused at once.
+// case, whatever each is. The desktop wrapper must choose the same file by the same rule at a
+// login and start the program only when that one is a regular file: a FIFO there would be a
+// process hanging at every login. And a table that is a FIFO, or a link to one, is refused at
+// once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "birthdays/birthday_table.h"
@@ -67,9 +69,9 @@ const Contents kContents[] = {
     {{{"kalendic.dbf", Kind::regular}, {"Kalendic.dbf.bak", Kind::fifo}}, "kalendic.dbf", true},
 };
 
-TEST(TableChoice, TheProgramAndTheAutostartWrapperTakeTheSameFile) {
+TEST(TableChoice, TheProgramAndTheLoginWrapperTakeTheSameFile) {
     kalendici::testing::InScratchDirectory directory;
-    // The wrapper, as installed, but starting tests/app/autostart_stand_in.sh, which says where.
+    // The wrapper, as installed, but starting tests/app/desktop_stand_in.sh, which says where.
     for (std::size_t c = 0; c < std::size(kContents); ++c) {
         const Contents& contents = kContents[c];
         SCOPED_TRACE("directory contents " + std::to_string(c + 1) + ", the program's choice " + contents.chosen);
@@ -80,13 +82,23 @@ TEST(TableChoice, TheProgramAndTheAutostartWrapperTakeTheSameFile) {
 
         EXPECT_EQ(birthdays::table_file(tables), tables / contents.chosen);
 
-        const fs::path started = data / "started";
-        const auto wrapper = run_command("env XDG_DATA_HOME=" + data.string() +
-                                         " KALENDICI_STARTED=" + started.string() + " sh " KALENDICI_AUTOSTART_WRAPPER);
-        EXPECT_EQ(wrapper.status, 0) << wrapper.output;
-        EXPECT_EQ(fs::exists(started), contents.started);
-        if (contents.started) {
-            EXPECT_EQ(kalendici::testing::read_bytes(started), tables.string() + " //GUI\n");
+        // The window at a login, or the notification instead.
+        const std::pair<const char*, std::string> logins[] = {
+            {"--login", "kalendic " + tables.string() + " //GUI\n"},
+            {"--login-notification", "kalendici " + tables.string() + " notify\n"},
+        };
+        for (const auto& [argument, program] : logins) {
+            SCOPED_TRACE(argument);
+            const fs::path started = data / "started";
+            const auto wrapper =
+                run_command("env XDG_DATA_HOME=" + data.string() + " KALENDICI_STARTED=" + started.string() +
+                            " sh " KALENDICI_DESKTOP_WRAPPER " " + argument);
+            EXPECT_EQ(wrapper.status, 0) << wrapper.output;
+            EXPECT_EQ(fs::exists(started), contents.started);
+            if (contents.started) {
+                EXPECT_EQ(kalendici::testing::read_bytes(started), program);
+            }
+            fs::remove(started);
         }
     }
 }

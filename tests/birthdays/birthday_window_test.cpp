@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/table/dbf_table.h"
 #include "support/birthday_file.h"
 #include "support/current_directory.h"
 
@@ -138,6 +140,26 @@ TEST(LongWindow, AYearOrMoreListsEveryoneOnce) {
                 EXPECT_EQ(birthday.days_from_today == 0, place < window.today_count()) << line_of(birthday);
             }
         }
+}
+
+// Stored digits whose month's or day's tens lie past every real date are no dates, even where
+// the rest of their digits are those of a day in the window: months 21, 31 and 92, days 41, 71
+// and 50 beside 1 January, 11 November, 28 December, 1 and 31 January and 10 December.
+TEST(WindowStoredDates, TensPastEveryRealDateAreNoDates) {
+    testing::InScratchDirectory directory;
+    const std::vector<testing::Person> people = {{"Prava", born(1990, 1, 1)}};
+    testing::write_birthday_table(people);
+    {
+        platform::DbfTable table = platform::DbfTable::open(std::string(kTableFileName));
+        for (const char* stored : {"19902101", "19903111", "19909228", "19900141", "19900171", "19901250"}) {
+            const std::array<platform::FieldValue, 2> values = {
+                {{0, std::string("Nije datum ") + stored}, {1, std::string(stored)}}};
+            table.append(values);
+        }
+    }
+    const BirthdayTable table = BirthdayTable::open();
+    const BirthdayWindow window(table, {2025, 1, 1}, 366);
+    EXPECT_EQ(lines_of(window), std::vector<std::string>{"Prava|01.01.1990|01.01.2025|+0|35"});
 }
 
 // Whatever order the people are asked for in, each place holds the same person.

@@ -13,29 +13,6 @@ namespace {
 using platform::HeadlessConsole;
 using platform::ScreenModel;
 
-constexpr int kItemColumns[] = {17, 30, 41, 53};
-
-// The item whose selected form the bar shows; 0 when none or more than one does.
-int selected_item(const ScreenModel& screen) {
-    int selected = 0;
-    for (int item = 1; item <= 4; ++item) {
-        const platform::Cell start = screen.cell(21, kItemColumns[item - 1]);
-        if (start.code != 0x10 || start.attribute != kBlackOnCyan) continue;
-        if (selected != 0) return 0;
-        selected = item;
-    }
-    return selected;
-}
-
-std::vector<int> repeated(int key_code, int times) {
-    return std::vector<int>(static_cast<std::size_t>(times), key_code);
-}
-
-std::vector<int> joined(std::vector<int> first, const std::vector<int>& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 using CommandLoopTest = EntryModeTest;
 
 TEST_F(CommandLoopTest, EscAndILeaveFromEveryItemEnterOnlyFromTheLast) {
@@ -133,11 +110,7 @@ TEST_F(CommandLoopTest, OtherLettersAndKeysWithoutACodeDoNothing) {
     const std::vector<int> others{'a', 'x', 'Q', 'z', 'N', 'n', '0', ' ', platform::key::kUnlisted};
     for (const int letter : others) {
         SCOPED_TRACE(letter);
-        const ScreenModel screen = screen_after({letter, letter});
-        for (int row = 0; row < platform::kRows; ++row)
-            for (int column = 0; column < platform::kColumns; ++column)
-                ASSERT_EQ(screen.cell(row, column), untouched.cell(row, column))
-                    << "row " << row << ", column " << column;
+        EXPECT_TRUE(testing::same_cells(untouched, screen_after({letter, letter})));
     }
 }
 
@@ -187,10 +160,7 @@ TEST_F(CommandLoopTest, MovementKeysLandNearBothEnds) {
         SCOPED_TRACE(std::to_string(c.people) + " people, keys " + ::testing::PrintToString(c.keys));
         write_people(c.people);
         const ScreenModel screen = screen_after(c.keys);
-        std::vector<int> expected;
-        for (int row = 0; row < kDataRows; ++row)
-            expected.push_back(c.first_shown + row < c.people ? c.first_shown + row : -1);
-        EXPECT_EQ(shown_people(screen), expected);
+        EXPECT_EQ(shown_people(screen), page_from(c.first_shown, c.people));
         EXPECT_EQ(highlighted_rows(screen), c.people == 0 ? std::vector<int>{} : std::vector<int>{c.highlighted_row});
     }
 }

@@ -71,12 +71,43 @@ inline std::vector<int> shown_people(const platform::ScreenModel& screen) {
     return shown;
 }
 
+// What the data rows show from person `first_shown` on, of `people`.
+inline std::vector<int> page_from(int first_shown, int people) {
+    std::vector<int> page;
+    for (int row = 0; row < kDataRows; ++row) page.push_back(first_shown + row < people ? first_shown + row : -1);
+    return page;
+}
+
 // The data rows whose name cell is highlighted.
 inline std::vector<int> highlighted_rows(const platform::ScreenModel& screen) {
     std::vector<int> rows;
     for (int row = 0; row < kDataRows; ++row)
         if (screen.cell(kFirstDataRow + row, kListLeft).attribute == kBlackOnLightGrey) rows.push_back(row);
     return rows;
+}
+
+inline std::vector<int> repeated(int key_code, int times) {
+    return std::vector<int>(static_cast<std::size_t>(times), key_code);
+}
+
+inline std::vector<int> joined(std::vector<int> first, const std::vector<int>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The menu items' first columns on row 21.
+inline constexpr int kItemColumns[] = {17, 30, 41, 53};
+
+// The item whose selected form the bar shows; 0 when none or more than one does.
+inline int selected_item(const platform::ScreenModel& screen) {
+    int selected = 0;
+    for (int item = 1; item <= 4; ++item) {
+        const platform::Cell start = screen.cell(21, kItemColumns[item - 1]);
+        if (start.code != 0x10 || start.attribute != kBlackOnCyan) continue;
+        if (selected != 0) return 0;
+        selected = item;
+    }
+    return selected;
 }
 
 // Each time the program waits with nothing typed, the next step looks at the screen and types
@@ -97,6 +128,9 @@ protected:
                 {person_name(index), testing::born(person_year(index), person_month(index), person_day(index))});
         testing::write_birthday_table(people);
     }
+
+    // A dialog changed the table: the next write_people writes it again.
+    void table_changed() { people_written_ = -1; }
 
     // Runs UNOS through the steps; a wait past the last step ends the input, which fails the
     // test with an exception.

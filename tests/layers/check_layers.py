@@ -15,18 +15,20 @@ BELOW = {
     "platform/terminal": {"platform/console", "platform/base"},
     "platform/pixel": {"platform/console", "platform/base"},
     "platform/window": {"platform/pixel", "platform/console", "platform/base"},
+    "platform/notifications": {"platform/base"},
     "toolkit": {"platform/console", "platform/base"},
     "birthdays": {"platform/table", "platform/base"},
     # The companion program: no screens, the table only through the birthdays layer; it names
-    # people and dates with the toolkit's Croatian text functions, as the screens do.
-    "companion": {"birthdays", "toolkit", "platform/base"},
+    # people and dates with the toolkit's Croatian text functions, as the screens do, and
+    # announces them through the desktop's notifications.
+    "companion": {"birthdays", "toolkit", "platform/notifications", "platform/base"},
 }
 # Above the birthdays layer nothing sees the table engine: its records and stored bytes are the
 # birthdays layer's own.
 MODE_BELOW = {"toolkit", "birthdays", "platform/console", "platform/base"}
 for mode in ("reminder", "entry", "help"):
     BELOW[mode] = MODE_BELOW
-BELOW["app"] = set(BELOW) - {"app", "companion", "platform/table"}
+BELOW["app"] = set(BELOW) - {"app", "companion", "platform/table", "platform/notifications"}
 
 # Headers that only their own layer includes.
 PRIVATE = {"birthdays/stored_fields.h": "birthdays"}

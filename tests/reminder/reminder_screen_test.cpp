@@ -204,6 +204,28 @@ TEST(ReminderScreen, AKeyWithoutACodeEndsTheWaitAtOnceToo) {
     }
 }
 
+TEST(ReminderScreen, AClickOrANotchOfTheWheelAnywhereEndsTheWaitAtOnce) {
+    using platform::mouse::Action;
+    for (const platform::mouse::Event event :
+         {platform::mouse::Event{Action::press, 3, 30}, platform::mouse::Event{Action::press, 24, 0},
+          platform::mouse::Event{Action::press, -1, 90}, platform::mouse::Event{Action::wheel_down, 12, 40}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(event.action) << " at " << event.row << ", " << event.column);
+        testing::InScratchDirectory directory;
+        ReminderRun run(monday_10_march(), {});
+        run.console.type_keys({platform::mouse::code(event)});
+
+        show_reminder(run.console, {});
+
+        EXPECT_EQ(run.console.elapsed(), platform::Console::Clock::duration::zero());
+        EXPECT_EQ(run.console.last_key(), platform::key::kUnlisted);
+        EXPECT_TRUE(run.console.screen().clicks().empty()) << "the screen it was for is gone";
+        // Once the reminder is gone, a click stands for nothing.
+        run.console.type_keys({platform::mouse::code(event)});
+        EXPECT_EQ(run.console.wait_key(1), platform::key::kNone);
+    }
+}
+
 TEST(ReminderScreen, WithoutAKeyWaitsTwelveSeconds) {
     testing::InScratchDirectory directory;
     ReminderRun run(monday_10_march(), {});

@@ -115,11 +115,26 @@ int EmulatedTerminal::cursor_column() const {
     return position.col;
 }
 
+std::string EmulatedTerminal::mouse_button(int row, int column, int button, bool pressed) {
+    // libvterm 0.1 reports the mouse whether asked to or not: it is only asked while the
+    // program wants reports.
+    if (!mouse_reporting_) return {};
+    char drained[256];
+    while (vterm_output_read(terminal_, drained, sizeof drained) > 0) {
+    }
+    vterm_mouse_move(terminal_, row, column, VTERM_MOD_NONE);
+    vterm_mouse_button(terminal_, button, pressed, VTERM_MOD_NONE);
+    std::string bytes(256, '\0');
+    bytes.resize(vterm_output_read(terminal_, bytes.data(), bytes.size()));
+    return bytes;
+}
+
 int EmulatedTerminal::on_property(int property, void* value, void* self) {
     auto* terminal = static_cast<EmulatedTerminal*>(self);
     const auto* given = static_cast<const VTermValue*>(value);
     if (property == VTERM_PROP_CURSORVISIBLE) terminal->cursor_visible_ = given->boolean != 0;
     if (property == VTERM_PROP_ALTSCREEN) terminal->alternate_screen_ = given->boolean != 0;
+    if (property == VTERM_PROP_MOUSE) terminal->mouse_reporting_ = given->number != VTERM_PROP_MOUSE_NONE;
     return 1;
 }
 

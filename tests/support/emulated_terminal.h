@@ -39,6 +39,12 @@ public:
     int cursor_column() const;
     bool cursor_visible() const { return cursor_visible_; }
     bool alternate_screen() const { return alternate_screen_; }
+    // The program asked for reports of the mouse's buttons.
+    bool mouse_reporting() const { return mouse_reporting_; }
+    // The bytes the terminal sends for the mouse's button at a cell (1 the first, 4 and 5 the
+    // wheel's notches), pressed or let go, in the form the program asked for: nothing while it
+    // asked for no reports, as a terminal sends nothing then.
+    std::string mouse_button(int row, int column, int button, bool pressed);
     // Lines that scrolled off the top since the start.
     int scrolled_lines() const { return scrolled_lines_; }
 
@@ -50,6 +56,7 @@ private:
     VTermScreen* screen_;
     bool cursor_visible_ = true;
     bool alternate_screen_ = false;
+    bool mouse_reporting_ = false;
     int scrolled_lines_ = 0;
 };
 

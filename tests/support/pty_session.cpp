@@ -213,12 +213,38 @@ void PtySession::type(const std::string& bytes) {
     fcntl(master_, F_SETFL, blocking);
 }
 
+void PtySession::click(int row, int column) {
+    type(mouse_button(row, column, true) + mouse_button(row, column, false));
+}
+
+void PtySession::wheel(int row, int column, bool up) {
+    constexpr int kWheelUp = 4;
+    constexpr int kWheelDown = 5;
+    type(screen_.mouse_button(row, column, up ? kWheelUp : kWheelDown, true));
+}
+
 void PtySession::send_signal(int signal_number) { kill(program_, signal_number); }
 
 void PtySession::resize(int rows, int columns) {
     const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);
     screen_.resize(rows, columns);
+}
+
+std::string PtySession::unread_input() const {
+    // A cooked terminal hands over only whole lines: everything it holds is read in raw mode.
+    const termios cooked = modes();
+    termios raw = cooked;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string bytes;
+    char buffer[256];
+    for (ssize_t count; (count = read(slave_, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    tcsetattr(slave_, TCSANOW, &cooked);
+    return bytes;
 }
 
 std::optional<ProgramEnd> PtySession::wait_end() {

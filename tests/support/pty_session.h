@@ -46,10 +46,21 @@ public:
     // Waits until a row of the screen shows the text.
     bool wait_for_text(const std::string& text);
     void type(const std::string& bytes);
+    // The first button pressed and let go at a cell, and a notch of the wheel, as the terminal
+    // reports them: nothing while the program asks for no reports.
+    void click(int row, int column);
+    void wheel(int row, int column, bool up);
+    // The bytes of the button pressed or let go, as the terminal makes them now, to be typed
+    // at once or later (a slow link).
+    std::string mouse_button(int row, int column, bool pressed) {
+        return screen_.mouse_button(row, column, 1, pressed);
+    }
     void send_signal(int signal_number);
     void resize(int rows, int columns);
     bool stopped() const { return stopped_; }
     int times_continued() const { return times_continued_; }
+    // What was typed that the program left unread in the terminal, for the shell to read.
+    std::string unread_input() const;
     // Waits for the end, then reads what is left of the output.
     std::optional<ProgramEnd> wait_end();
 

@@ -22,10 +22,12 @@ public:
         started_ = started.status == 0;
         start_output_ = started.output;
     }
-    // The server is gone already when the pane's command ended and took the last session.
+    // The server is gone already when the pane's command ended and took the last session, or
+    // is going while kill-server connects (tmux then says it exited unexpectedly).
     ~TmuxPane() {
         const CommandResult killed = tmux("kill-server");
-        EXPECT_TRUE(killed.status == 0 || killed.output.find("no server running") != std::string::npos)
+        EXPECT_TRUE(killed.status == 0 || killed.output.find("no server running") != std::string::npos ||
+                    killed.output.find("server exited unexpectedly") != std::string::npos)
             << killed.output;
     }
     TmuxPane(const TmuxPane&) = delete;

@@ -1,6 +1,7 @@
 // An X server of the test's own: Xvfb on a display number it picks itself (-displayfd), with
-// one 1024x768 screen of 24-bit colour and no window manager; stopped with the object. It never
-// resets, so that what a short-lived client sets (the keyboard layout) stays set.
+// one screen of 24-bit colour (1024x768 unless the test asks for another size) and no window
+// manager; stopped with the object. It never resets, so that what a short-lived client sets
+// (the keyboard layout) stays set.
 #pragma once
 
 #include <fcntl.h>
@@ -18,9 +19,11 @@ namespace kalendici::testing {
 
 class XvfbServer {
 public:
-    XvfbServer() {
+    // `size` as Xvfb takes it: "1920x1000".
+    explicit XvfbServer(const std::string& size = "1024x768") {
         int announced[2];
         if (::pipe(announced) != 0) return;
+        const std::string screen = size + "x24";
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(announced[0]);
@@ -28,7 +31,7 @@ public:
             ::dup2(null_device, STDOUT_FILENO);
             ::dup2(null_device, STDERR_FILENO);
             const std::string fd = std::to_string(announced[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1024x768x24", "-nolisten",
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(), "-nolisten",
                      "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }

@@ -59,8 +59,9 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
     return found->second;
 }
 
-void append_utf8(std::string& out, char32_t character) {
-    const auto byte = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
+Utf8Bytes utf8_bytes(char32_t character) {
+    Utf8Bytes utf8;
+    const auto byte = [&utf8](unsigned value) { utf8.bytes[utf8.length++] = static_cast<char>(value); };
     if (character < 0x80) {
         byte(character);
     } else if (character < 0x800) {
@@ -76,6 +77,12 @@ void append_utf8(std::string& out, char32_t character) {
         byte(0x80 | ((character >> 6) & 0x3F));
         byte(0x80 | (character & 0x3F));
     }
+    return utf8;
+}
+
+void append_utf8(std::string& out, char32_t character) {
+    const Utf8Bytes utf8 = utf8_bytes(character);
+    out.append(utf8.bytes.data(), utf8.length);
 }
 
 std::string cp437_to_utf8(std::string_view bytes) {

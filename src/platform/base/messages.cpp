@@ -28,6 +28,7 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
      "//PNG: nema standardnog fonta 8x16 (instalirajte console-setup-linux ili unifont): PNG se ne piše"},
     {png_not_written, "//PNG: {} se ne može zapisati: {}"},
     {png_wrong_image, "slika nema piksela ili je krive veličine"},
+    {icon_without_font, "nema standardnog fonta 8x16 za ikonu (instalirajte console-setup-linux ili unifont)"},
 
     {usage_no_command, "nedostaje naredba ({}); pomoć daje kalendici --help"},
     {usage_unknown_command, "nepoznata naredba {}; pomoć daje kalendici --help"},
@@ -92,6 +93,12 @@ constexpr std::pair<Message, std::string_view> kTexts[] = {
     {import_total_dry_run,
      "Probni uvoz (--dry-run), tablica nije promijenjena: dodalo bi se {}, promijenio bi se datum rođenja {}, "
      "preskočilo bi se {}."},
+
+    {no_session_bus, "obavijest se ne može pokazati: nema sesijske sabirnice D-Bus ({})"},
+    {no_notification_server, "obavijest se ne može pokazati: nijedan poslužitelj obavijesti ne odgovara ({})"},
+    {notification_not_shown, "obavijest se ne može pokazati: {}"},
+    {notification_wait_failed, "odgovor na obavijest ne može se pročekati: {}"},
+    {window_program_not_run, "{} se ne može pokrenuti: {}"},
 
     {not_birthday_table_missing_field, "{} nije tablica rođendana: nema polja {}"},
     {not_birthday_table_field_kind, "{} nije tablica rođendana: polje {} je {}, a ne {}"},

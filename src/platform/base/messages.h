@@ -28,6 +28,7 @@ enum class Message {
     png_without_font,
     png_not_written,
     png_wrong_image,
+    icon_without_font,
     // The companion program's command line.
     usage_no_command,
     usage_unknown_command,
@@ -87,6 +88,12 @@ enum class Message {
     import_nameless,
     import_total,
     import_total_dry_run,
+    // Desktop notifications.
+    no_session_bus,
+    no_notification_server,
+    notification_not_shown,
+    notification_wait_failed,
+    window_program_not_run,
     // The birthday table.
     not_birthday_table_missing_field,
     not_birthday_table_field_kind,

@@ -3,6 +3,7 @@
 // writes plain text writes it through here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,18 @@ PlainCharset charset_of_locale(std::string_view locale);
 // The set of the locale the environment names: the first of LC_ALL, LC_CTYPE and LANG that is
 // set and not empty decides, as POSIX orders them. The process's own locale is left as it is.
 PlainCharset plain_charset();
+// plain_charset() read the first time it is asked for: a console that writes no plain text (the
+// reminder's, at every login) never reads the environment for it.
+class PlainCharsetOnDemand {
+public:
+    const PlainCharset& get() {
+        if (!charset_) charset_ = plain_charset();
+        return *charset_;
+    }
+
+private:
+    std::optional<PlainCharset> charset_;
+};
 
 // Code page 437 text in the set.
 std::string encode_plain(const PlainCharset& charset, std::string_view text);

@@ -48,9 +48,20 @@ int Console::peek_key() {
 }
 
 bool Console::key_ready(bool take_paste) {
-    if (!take_paste)
-        while (!type_ahead_.empty() && key::is_pasted(type_ahead_.front())) type_ahead_.pop_front();
-    return !type_ahead_.empty();
+    while (!type_ahead_.empty()) {
+        const int front = type_ahead_.front();
+        if (mouse::is_event(front)) {
+            // Read now, against the screen the program is about to act on, as a key is.
+            type_ahead_.pop_front();
+            const std::vector<int> keys = screen_.clicks().keys_for(mouse::event_of(front));
+            type_ahead_.insert(type_ahead_.begin(), keys.begin(), keys.end());
+        } else if (!take_paste && key::is_pasted(front)) {
+            type_ahead_.pop_front();
+        } else {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Console::clear_keys() {
@@ -78,6 +89,11 @@ void Console::pause_ms(int milliseconds) {
 }
 
 void Console::new_line(std::string_view text) { write_plain(kLineEnd, text); }
+
+void Console::write_line(std::string_view text) {
+    write_plain({}, text);
+    write_plain(kLineEnd, {});
+}
 
 LocalTime Console::local_time() { return current_local_time(); }
 

@@ -15,6 +15,7 @@
 
 #include "platform/base/local_time.h"
 #include "platform/console/keys.h"
+#include "platform/console/mouse_event.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/vestiges.h"
 
@@ -36,7 +37,8 @@ public:
 
     // Waits for a key: seconds > 0 at most that long, seconds <= 0 for ever, no argument no
     // wait at all. Answers the key code, 0 when none came. The frame is shown first.
-    // Pasted characters are passed over: outside a field a paste does nothing.
+    // Pasted characters are passed over: outside a field a paste does nothing. A mouse event
+    // is the keys the screen's click map gives it when it is taken, or nothing.
     int wait_key(std::optional<double> seconds = std::nullopt);
     // As wait_key, but a pasted character is answered too, marked by key::kPastedBit: for the
     // field editor, the one place where pasted text may go.
@@ -55,6 +57,8 @@ public:
 
     // Plain-console output: a line end, then the text (code page 437 bytes).
     void new_line(std::string_view text = {});
+    // A line as today's commands write one: the text, then a line end.
+    void write_line(std::string_view text);
 
     // The local date and time, from the system's clock.
     virtual LocalTime local_time();
@@ -75,7 +79,8 @@ protected:
     // The device side.
     virtual void show(const ScreenModel& screen) = 0;
     // Waits until input arrives or `until` passes (no limit when empty) and appends the keys
-    // decoded from it. Answers false only when input is gone for good.
+    // decoded from it, and the codes of its mouse events (mouse_event.h). Answers false only
+    // when input is gone for good.
     virtual bool read_input(std::optional<Clock::time_point> until, std::deque<int>& keys) = 0;
     // Forgets input read but not yet decoded into keys (a pending Esc, a sequence cut short).
     virtual void discard_undecoded_input() {}
@@ -87,7 +92,7 @@ protected:
 private:
     int next_key(std::optional<double> seconds, bool take_paste);
     // Whether a key is at the front of the buffer, after the pasted characters there are dropped
-    // unless `take_paste`.
+    // unless `take_paste`, and the mouse events there are turned into the keys they stand for.
     bool key_ready(bool take_paste);
     void notify_wait_observers();
     // Moves whatever input is already there into the buffer, without waiting.

@@ -1,6 +1,8 @@
 #include "platform/console/screen_model.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace kalendici::platform {
 
@@ -14,8 +16,6 @@ constexpr std::array<ColourPair, 5> kInitialColourList{{
     {0, 0, false},
     {0, 7, false},
 }};
-
-bool on_screen(int row, int column) { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
 
 }  // namespace
 
@@ -52,11 +52,6 @@ std::uint8_t ColourPair::attribute() const {
 
 ScreenModel::ScreenModel() : colour_list_(kInitialColourList), palette_(standard_palette()) {}
 
-Cell ScreenModel::cell(int row, int column) const {
-    if (!on_screen(row, column)) return {};
-    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-}
-
 void ScreenModel::put(int row, int column, std::uint8_t code, std::uint8_t attribute) {
     if (!on_screen(row, column)) return;
     Cell& target = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
@@ -71,25 +66,31 @@ void ScreenModel::write(int row, int column, std::string_view text, std::uint8_t
     const long long end = column + static_cast<long long>(text.size());
     if (row >= 0 && row < kRows) {
         auto& line = cells_[static_cast<std::size_t>(row)];
-        bool changed = false;
+        // The bits in which any cell changed, gathered without a branch a cell.
+        unsigned changes = 0;
         for (long long at = std::max(column, 0); at < std::min<long long>(end, kColumns); ++at) {
             Cell& target = line[static_cast<std::size_t>(at)];
-            const Cell written{static_cast<std::uint8_t>(text[static_cast<std::size_t>(at - column)]), attribute};
-            changed = changed || !(target == written);
-            target = written;
+            const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(at - column)]);
+            changes |= static_cast<unsigned>(target.code ^ code) | static_cast<unsigned>(target.attribute ^ attribute);
+            target = {code, attribute};
         }
-        if (changed) ++revision_;
+        if (changes != 0) ++revision_;
     }
     move_cursor(row, static_cast<int>(end));
 }
 
 void ScreenModel::fill(std::uint8_t attribute) {
-    const Cell blank{' ', attribute};
-    Cell* const first = cells_.front().data();
-    Cell* const last = first + std::size_t{kRows} * kColumns;
-    if (std::all_of(first, last, [blank](const Cell& cell) { return cell == blank; })) return;
-    std::fill(first, last, blank);
-    ++revision_;
+    // Row by row against a blank row: the cells are bytes without padding, compared as memory.
+    static_assert(std::has_unique_object_representations_v<Cell>);
+    std::array<Cell, kColumns> blank_row;
+    blank_row.fill({' ', attribute});
+    bool changed = false;
+    for (auto& line : cells_) {
+        if (std::memcmp(line.data(), blank_row.data(), sizeof line) == 0) continue;
+        line = blank_row;
+        changed = true;
+    }
+    if (changed) ++revision_;
 }
 
 void ScreenModel::move_cursor(int row, int column) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console/click_map.h"
+
 namespace kalendici::platform {
 
 inline constexpr int kRows = 25;
@@ -69,7 +71,12 @@ class ScreenModel {
 public:
     ScreenModel();
 
-    Cell cell(int row, int column) const;
+    // Outside rows 0..24 or columns 0..79 a blank in the standard colour. Inline: the
+    // backends read every cell of every frame.
+    Cell cell(int row, int column) const {
+        if (!on_screen(row, column)) return {};
+        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
     // Writes outside rows 0..24 or columns 0..79 are dropped.
     void put(int row, int column, std::uint8_t code, std::uint8_t attribute);
     // Writes the bytes from (row, column) on in one attribute; the cursor ends after them.
@@ -108,11 +115,18 @@ public:
     void reset_font();
     void set_text_mode();
 
+    // What the mouse stands for on the screen as it is; no backend shows it, so changing it
+    // counts as no change.
+    ClickMap& clicks() { return clicks_; }
+    const ClickMap& clicks() const { return clicks_; }
+
     // Counts every change that a backend would have to show; backends compare it with the
     // value they last presented to skip work when nothing changed.
     std::uint64_t revision() const { return revision_; }
 
 private:
+    static bool on_screen(int row, int column) { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
+
     std::array<std::array<Cell, kColumns>, kRows> cells_{};
     int cursor_row_ = 0;
     int cursor_column_ = 0;
@@ -123,6 +137,7 @@ private:
     std::vector<ApartBackgrounds> apart_backgrounds_;
     std::array<std::optional<GlyphBitmap>, 256> glyphs_{};
     int custom_glyph_count_ = 0;
+    ClickMap clicks_;
     std::uint64_t revision_ = 0;
 };
 

@@ -2,12 +2,15 @@
 #include "platform/table/dbf_table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/table/file_stamp.h"
 #include "platform/table/ordering_index.h"
+#include "platform/table/record_buffer.h"
 #include "platform/table/table_lock.h"
 #include "platform/table/table_state.h"
 #include "platform/table/temporary_files.h"
@@ -42,9 +45,22 @@ void read_table(State& s) {
     // after the counted records is not part of the table (it is what an append leaves when it
     // is cut short before it writes the header).
     const std::size_t area = std::size_t{s.count()} * s.record_length();
-    if (const int error = s.records.load(s.fd.get(), header_length, area))
+    const std::size_t map_from =
+        s.access == TableAccess::read_only ? RecordBuffer::kMapForReadingFrom : RecordBuffer::kMapFrom;
+    if (const int error = s.records.load(s.fd.get(), header_length, area, map_from))
         refuse(Message::table_not_read, s.name, error);
     s.blank.assign(s.record_length(), ' ');
+}
+
+// A snapshot read without the lock is read again when its header changed meanwhile; a writer
+// takes a few milliseconds a change.
+constexpr int kSnapshotAttempts = 20;
+constexpr std::chrono::milliseconds kSnapshotPause{5};
+
+// Whether the header on disk is still the one read, byte for byte.
+bool header_unchanged(const State& s) {
+    std::vector<std::uint8_t> again(s.header.size());
+    return io::read_all(s.fd.get(), again.data(), again.size(), 0) == 0 && again == s.header;
 }
 
 }  // namespace
@@ -66,11 +82,20 @@ DbfTable DbfTable::open(const std::filesystem::path& file, TableAccess access, L
     if (access == TableAccess::read_write && std::filesystem::is_symlink(file, ec))
         state->write_path = std::filesystem::canonical(file, ec);
     if (state->write_path.empty()) state->write_path = file;
-    open_locked(*state);
-    try {
-        read_table(*state);
-    } catch (const std::bad_alloc&) {
-        refuse(Message::table_out_of_memory, state->name);
+    for (int attempt = 1;; ++attempt) {
+        open_locked(*state);
+        try {
+            read_table(*state);
+            if (state->locked || header_unchanged(*state)) break;
+        } catch (const std::bad_alloc&) {
+            refuse(Message::table_out_of_memory, state->name);
+        } catch (const TableError&) {
+            // Unlocked, a file that a writer is changing may be caught between two of its steps.
+            if (state->locked || attempt == kSnapshotAttempts) throw;
+        }
+        // It kept changing under every read: as busy as a table in use.
+        if (attempt == kSnapshotAttempts) refuse(Message::table_in_use, state->name);
+        std::this_thread::sleep_for(kSnapshotPause);
     }
     if (access == TableAccess::read_write) {
         seal_stamp(*state);

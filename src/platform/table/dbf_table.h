@@ -38,7 +38,9 @@ public:
 
 // Read-write: locked exclusively, for changing the table; read-only: under a shared lock, so
 // that readers run side by side and keep writers out, and the table may be read-only.
-enum class TableAccess { read_only, read_write };
+// Snapshot: read-only, and where a writer holds the table, read without the lock, as the table
+// stands at one moment (DbfTable::open says why that is sound).
+enum class TableAccess { read_only, read_write, snapshot };
 
 struct FieldSpec {
     std::string name;  // stored in upper case, at most 10 characters
@@ -95,6 +97,17 @@ public:
     // - Records marked deleted when the order is built are left out of it (the next pack
     //   removes them), as other dBASE programs hide them.
     // - A table that the memory the process may have cannot hold is refused by name.
+    // - A snapshot takes the shared lock where it can. Where a writer holds the table, it reads
+    //   the table unlocked, relying on how this engine writes (write_protocol.h): an append
+    //   never touches the counted records, and writes its record before the count that takes
+    //   it in (its live flag, one byte, after); a pack and a removal write a new file and
+    //   rename it, and the file a reader has open is never written again. So the records that
+    //   a header counts, once it is read, stay as they are, and a header read twice the same,
+    //   before and after the records, counts records that were whole all the while. A header
+    //   that changed (a torn read, an append undone), or a file that did not read as a table
+    //   at that moment, is read again, from its name, a few times over a short while. What the
+    //   table holds may be older by a change than what the writer shows a moment later: every
+    //   change is either in it or not.
     static DbfTable open(const std::filesystem::path& file, TableAccess access = TableAccess::read_write,
                          LocalClock clock = current_local_time);
 

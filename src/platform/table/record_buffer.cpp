@@ -44,8 +44,8 @@ bool RecordBuffer::map_file(int fd, std::uint64_t offset, std::size_t size) {
     return true;
 }
 
-int RecordBuffer::load(int fd, std::uint64_t offset, std::size_t size) {
-    if (size >= kMapFrom && map_file(fd, offset, size)) return 0;
+int RecordBuffer::load(int fd, std::uint64_t offset, std::size_t size, std::size_t map_from) {
+    if (size >= map_from && map_file(fd, offset, size)) return 0;
     allocate(size);
     return table_file_io::read_all(fd, data_, size, offset);
 }

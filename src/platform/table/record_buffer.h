@@ -2,6 +2,10 @@
 // is read into it. A large table is mapped from the file instead of read: its pages come straight
 // from the page cache, copied only where the program changes them, so opening costs no clearing
 // and no copy. A large area that must be allocated is asked for in huge pages.
+// A table opened only to be read is mapped from its first page on: reading it would fault in and
+// clear every page of the buffer before the copy, which at a few dozen kilobytes costs more than
+// the mapping. A writer keeps a small table in memory of its own, so that what another program
+// does to the file stays out of what it holds until it writes.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +19,12 @@ namespace kalendici::platform {
 class RecordBuffer {
 public:
     static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+    static constexpr std::size_t kMapForReadingFrom = 4096;
 
     void allocate(std::size_t size);
-    // The file's `size` bytes from `offset` on: mapped when they are many and the system lets
-    // us, otherwise read. Answers 0, or the errno value of the read that failed.
-    int load(int fd, std::uint64_t offset, std::size_t size);
+    // The file's `size` bytes from `offset` on: mapped when they are `map_from` or more and the
+    // system lets us, otherwise read. Answers 0, or the errno value of the read that failed.
+    int load(int fd, std::uint64_t offset, std::size_t size, std::size_t map_from = kMapFrom);
     // Appends bytes that the file already holds right after the area: a mapped area grows
     // over them in place (only the page they land on is copied), a read one like a vector.
     void append(const char* bytes, std::size_t count);

@@ -49,9 +49,14 @@ void open_locked(State& s) {
         if (::fcntl(fd.get(), F_SETFL, 0) != 0) refuse(Message::table_not_opened, s.name, errno);
         if (writing && (opened.st_mode & 0222) == 0) refuse(Message::table_read_only, s.name);
         int error = 0;
+        s.locked = true;
         switch (io::take_lock(fd.get(), writing ? io::LockKind::exclusive : io::LockKind::shared, error)) {
             case io::LockResult::taken: break;
-            case io::LockResult::in_use: refuse(Message::table_in_use, s.name);
+            case io::LockResult::in_use:
+                // A snapshot is read without the lock that a writer keeps it from (dbf_table.h).
+                if (s.access != TableAccess::snapshot) refuse(Message::table_in_use, s.name);
+                s.locked = false;
+                break;
             case io::LockResult::failed: refuse(Message::table_not_locked, s.name, error);
         }
         struct stat named {};

@@ -31,6 +31,7 @@ struct DbfTable::State {
     LocalClock clock = nullptr;        // gives the last-update date of each change
     TableAccess access = TableAccess::read_write;
     table_file_io::Descriptor fd;
+    bool locked = true;                // false for a snapshot read while a writer held the table
     table_engine::FileStamp stamp;     // the file as last read or written, for writers
     std::string change_refused;        // the message of a change that failed: no change after it
     std::vector<std::uint8_t> header;  // as read, kept byte for byte

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/console/keys.h"
+#include "platform/console/mouse_event.h"
 #include "platform/console/typed_character.h"
 
 namespace kalendici::platform {
@@ -15,6 +16,20 @@ constexpr std::uint8_t kEsc = 0x1B;
 // Longer parameter strings than this are no key of any terminal; the sequence is still read
 // to its end and is one key without a code.
 constexpr std::size_t kMaxParameters = 16;
+// The X10 form of a mouse report: ESC [ M, then the button, the column and the row, each a byte
+// of 32 more than its number.
+constexpr std::size_t kX10ReportBytes = 3;
+constexpr int kX10Offset = 32;
+// The button number of a mouse report: the button in the low two bits (3: released, in the X10
+// form), the modifiers, motion, and the wheel's notches as buttons of their own.
+constexpr int kButtonBits = 0x03;
+constexpr int kModifierBits = 0x04 | 0x08 | 0x10;  // Shift, Meta, Ctrl
+constexpr int kFirstButton = 0;
+constexpr int kReleased = 3;
+constexpr int kWheelUp = 64;
+constexpr int kWheelDown = 65;
+// Report numbers beyond this are far beside the screen, whatever they are.
+constexpr int kLargestReportNumber = 9999;
 
 struct KeySequence {
     std::string_view sequence;
@@ -47,10 +62,32 @@ constexpr std::array<KeySequence, 46> kSequences{{
 // clang-format on
 
 bool is_final_byte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 // rxvt marks Shift, Ctrl and both on its VT220 keys by ending them in '$', '^' or '@'.
 bool is_tilde_form(char final_byte) {
     return final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@';
+}
+
+// The three numbers of an SGR mouse report's parameters "<b;x;y"; nothing when they are not that.
+std::optional<std::array<int, 3>> sgr_report_numbers(std::string_view parameters) {
+    if (parameters.empty() || parameters.front() != '<') return std::nullopt;
+    std::array<int, 3> numbers{};
+    std::size_t index = 0;
+    bool digits = false;
+    for (const char byte : parameters.substr(1)) {
+        if (byte == ';') {
+            if (!digits || ++index == numbers.size()) return std::nullopt;
+            digits = false;
+        } else if (is_digit(byte)) {
+            numbers[index] = std::min(numbers[index] * 10 + (byte - '0'), kLargestReportNumber);
+            digits = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits || index != numbers.size() - 1) return std::nullopt;
+    return numbers;
 }
 
 // The normal form of a finished sequence, nothing when no key can have sent it.
@@ -109,6 +146,7 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::deque<int>& keys) {
             break;
         case State::ss3: ss3_byte(byte, keys); break;
         case State::utf8: utf8_byte(byte, keys); break;
+        case State::x10_mouse: x10_mouse_byte(byte, keys); break;
     }
 }
 
@@ -216,8 +254,56 @@ void KeyDecoder::utf8_byte(std::uint8_t byte, std::deque<int>& keys) {
         emit(key::kUnlisted, keys);  // a character the system cannot store, such as €
 }
 
+void KeyDecoder::x10_mouse_byte(std::uint8_t byte, std::deque<int>& keys) {
+    parameters_.push_back(static_cast<char>(byte));
+    if (parameters_.size() < kX10ReportBytes) return;
+    state_ = State::ground;
+    const auto number = [this](std::size_t index) {
+        return static_cast<int>(static_cast<unsigned char>(parameters_[index])) - kX10Offset;
+    };
+    const int button = number(0);
+    mouse_report(button, (button & kButtonBits) != kReleased, number(1), number(2), keys);
+    parameters_.clear();
+}
+
+void KeyDecoder::finish_sgr_mouse(bool pressed, std::deque<int>& keys) {
+    const std::optional<std::array<int, 3>> numbers = sgr_report_numbers(parameters_);
+    if (numbers)
+        mouse_report((*numbers)[0], pressed, (*numbers)[1], (*numbers)[2], keys);
+    else
+        emit(key::kUnlisted, keys);
+}
+
+void KeyDecoder::mouse_report(int button, bool pressed, int column, int row, std::deque<int>& keys) {
+    // The press acts, as in the terminal's other programs; a release, motion, the other buttons
+    // and the sideways wheel do nothing. Modifiers make no difference: a terminal keeps Shift
+    // with the button for its own selection and reports nothing then.
+    const int plain = button & ~kModifierBits;
+    if ((plain & ~kButtonBits) == 0) button_held_ = pressed;
+    if (!pressed) return;
+    mouse::Action action = mouse::Action::press;
+    if (plain == kWheelUp)
+        action = mouse::Action::wheel_up;
+    else if (plain == kWheelDown)
+        action = mouse::Action::wheel_down;
+    else if (plain != kFirstButton)
+        return;
+    // Reports count cells from 1.
+    emit(mouse::code({action, row - 1, column - 1}), keys);
+}
+
 void KeyDecoder::finish_sequence(char introducer, char final_byte, std::deque<int>& keys) {
     state_ = State::ground;
+    if (introducer == '[' && !parameters_overflowed_) {
+        if (final_byte == 'M' && parameters_.empty()) {
+            state_ = State::x10_mouse;
+            return;
+        }
+        if ((final_byte == 'M' || final_byte == 'm') && !parameters_.empty() && parameters_.front() == '<') {
+            finish_sgr_mouse(final_byte == 'M', keys);
+            return;
+        }
+    }
     if (introducer == '[' && final_byte == '~' && !parameters_overflowed_) {
         if (parameters_ == "200") {
             pasting_ = true;

@@ -6,8 +6,7 @@
 
 namespace kalendici::platform {
 
-SnapshotConsole::SnapshotConsole(int output_fd)
-    : output_fd_(output_fd), plain_charset_(plain_charset()), start_(Clock::now()), clock_(start_) {
+SnapshotConsole::SnapshotConsole(int output_fd) : output_fd_(output_fd), start_(Clock::now()), clock_(start_) {
     add_wait_observer([fd = output_fd_](const ScreenModel& screen) { write_output(fd, screen_text(screen)); });
 }
 
@@ -16,7 +15,7 @@ void SnapshotConsole::sleep_until(Clock::time_point when) {
 }
 
 void SnapshotConsole::write_plain(std::string_view line_end, std::string_view text) {
-    write_plain_text(output_fd_, plain_charset_, line_end, text);
+    write_plain_text(output_fd_, plain_charset_.get(), line_end, text);
 }
 
 }  // namespace kalendici::platform

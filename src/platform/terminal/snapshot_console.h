@@ -27,7 +27,7 @@ protected:
 
 private:
     int output_fd_;
-    PlainCharset plain_charset_;
+    PlainCharsetOnDemand plain_charset_;
     Clock::time_point start_;
     Clock::time_point clock_;
 };

@@ -22,9 +22,9 @@ constexpr std::string_view kBell = "\a";
 }  // namespace
 
 TerminalConsole::TerminalConsole(ColourDepth depth, GlyphRepertoire repertoire)
-    : session_(kInput, kOutput), renderer_(depth, repertoire), plain_charset_(plain_charset()) {}
+    : session_(kInput, kOutput), renderer_(depth, repertoire) {}
 
-TerminalConsole::~TerminalConsole() { session_.leave(); }
+TerminalConsole::~TerminalConsole() { leave_screen(); }
 
 void TerminalConsole::show(const ScreenModel& screen) {
     if (!session_.entered()) {
@@ -39,6 +39,25 @@ void TerminalConsole::show(const ScreenModel& screen) {
 void TerminalConsole::enter_screen() {
     session_.enter();
     renderer_.invalidate();
+}
+
+void TerminalConsole::leave_screen() {
+    // A mouse button pressed (the click that ended the wait) is let go of later: its release is
+    // read here while the terminal still reports it, since once the reports are off a release
+    // already on its way would reach the shell as typed text.
+    const auto until = now() + kReleaseTimeout;
+    std::deque<int> ignored;
+    while (session_.entered() && decoder_.button_held() && now() < until) {
+        pollfd input{kInput, POLLIN, 0};
+        const int ready = poll(&input, 1, wait_timeout_ms(until));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (input.revents & POLLIN) == 0) break;
+        std::array<char, 512> buffer;
+        const ssize_t count = ::read(kInput, buffer.data(), buffer.size());
+        if (count <= 0) break;
+        decoder_.feed({buffer.data(), static_cast<std::size_t>(count)}, ignored);
+    }
+    session_.leave();
 }
 
 void TerminalConsole::draw(const ScreenModel& screen) {
@@ -125,8 +144,8 @@ void TerminalConsole::sound(double, std::chrono::microseconds) {
 
 void TerminalConsole::write_plain(std::string_view line_end, std::string_view text) {
     // Plain lines belong on the main screen, in the modes the terminal was found in.
-    session_.leave();
-    write_plain_text(kOutput, plain_charset_, line_end, text);
+    leave_screen();
+    write_plain_text(kOutput, plain_charset_.get(), line_end, text);
 }
 
 }  // namespace kalendici::platform

@@ -22,6 +22,10 @@ inline constexpr std::chrono::milliseconds kEscapeTimeout{25};
 // terminal or multiplexer that lost the marker, a file with a stray start marker shown with
 // cat) takes longer than this to try again, and then the keys count.
 inline constexpr std::chrono::milliseconds kPasteTimeout{500};
+// How long the release of a mouse button, whose press ended the program, may take to come in
+// before the terminal is given back: a person lets go within this, and a link that slows the
+// report down (ssh) within a little more than its round trip.
+inline constexpr std::chrono::milliseconds kReleaseTimeout{500};
 
 class TerminalConsole : public Console {
 public:
@@ -40,6 +44,8 @@ protected:
 
 private:
     void enter_screen();
+    // Gives the terminal back, on the way out or for plain lines.
+    void leave_screen();
     void draw(const ScreenModel& screen);
     // A resize or a continue after a stop asked for the whole screen again.
     void redraw_if_requested();
@@ -52,7 +58,7 @@ private:
     KeyDecoder decoder_;
     // When the last bytes came from the terminal.
     Clock::time_point last_input_{};
-    PlainCharset plain_charset_;
+    PlainCharsetOnDemand plain_charset_;
 };
 
 }  // namespace kalendici::platform

@@ -81,6 +81,12 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorR
     // SIGINT and SIGTERM end the program at once, wherever it waits, the table as it is: SDL's
     // handlers would only queue a quit, which a program waiting on a silent display never reads.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    // The class is read from the environment when the window is made, by SDL 2 (the X11 and the
+    // Wayland variable) and by SDL 3 under SDL 2's names (its hint). The user's own must not
+    // part the window from its entry.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 1);
+    SDL_SetHintWithPriority("SDL_APP_ID", kWindowClass, SDL_HINT_OVERRIDE);
     if (video_drivers.find("x11") != std::string::npos) take_x11_errors();
     int failed = 0;
     {
@@ -97,12 +103,12 @@ WindowConsole::SdlVideo::SdlVideo(const std::string& video_drivers, const ErrorR
 WindowConsole::SdlVideo::~SdlVideo() { SDL_Quit(); }
 
 WindowConsole::WindowConsole(std::shared_ptr<const StandardFont> font, const std::string& video_drivers,
-                             ErrorReport report)
+                             ErrorReport report, RgbaImage icon)
     : font_(std::move(font)),
       report_(std::move(report)),
+      icon_(std::move(icon)),
       video_drivers_(video_drivers),
-      video_(video_drivers, report_),
-      plain_charset_(plain_charset()) {}
+      video_(video_drivers, report_) {}
 
 WindowConsole::~WindowConsole() = default;
 
@@ -112,28 +118,33 @@ void WindowConsole::open_window(const ScreenModel& first) {
     const DisplayDeadline deadline(kDisplayPatience, silent_display(video_drivers_), report_);
     SDL_Rect usable{0, 0, kImageWidth, kImageHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const int scale = window_scale(usable.w, usable.h);
+    const WindowSize size = first_window_size(usable.w, usable.h);
     // Shown only once it holds the first frame, so that nothing else ever appears in it.
-    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kImageWidth * scale,
-                                   kImageHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) fail(Message::window_not_opened);
+    set_icon();
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) fail(Message::window_not_drawn);
-    // The image keeps its 720x400 pixels at a whole scale; what is left over stays black.
-    SDL_RenderSetLogicalSize(renderer_.get(), kImageWidth, kImageHeight);
-    SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kImageWidth,
-                                     kImageHeight));
-    if (!texture_) fail(Message::window_not_drawn);
-    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
     // A window manager keeps the window within the displays; without one, present_frame does.
     const SDL_Rect area = displays_area();
     const WindowSize largest = largest_window_size(area.w, area.h);
     SDL_SetWindowMaximumSize(window_.get(), largest.width, largest.height);
+    SDL_SetWindowMinimumSize(window_.get(), kSmallestWindow.width, kSmallestWindow.height);
     x11_.watch(window_.get());
     // Typed characters come as text, in the keyboard layout the desktop has.
     SDL_StartTextInput();
     draw(first);
+}
+
+void WindowConsole::set_icon() {
+    if (icon_.pixels.empty()) return;
+    // SDL copies the pixels: the surface only lends them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon_.pixels.data(), icon_.width, icon_.height, 32,
+                                                              icon_.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;  // a window without its icon still shows everything
+    SDL_SetWindowIcon(window_.get(), surface);
+    SDL_FreeSurface(surface);
 }
 
 void WindowConsole::show(const ScreenModel& screen) {
@@ -148,8 +159,7 @@ void WindowConsole::show(const ScreenModel& screen) {
 }
 
 void WindowConsole::draw(const ScreenModel& screen) {
-    const RgbaImage image = render_screen(screen, *font_);
-    SDL_UpdateTexture(texture_.get(), nullptr, image.pixels.data(), image.width * 4);
+    picture_ = render_screen(screen, *font_);
     drawn_revision_ = screen.revision();
     present_frame();
     if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_HIDDEN) != 0) SDL_ShowWindow(window_.get());
@@ -157,10 +167,77 @@ void WindowConsole::draw(const ScreenModel& screen) {
 
 void WindowConsole::present_frame() {
     keep_within_displays();
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    shown_place_ = picture_place(width, height);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    if (shown_place_.width > 0 && shown_place_.height > 0) {
+        // The picture is scaled here, pixel for pixel as it is shown: the renderer only copies it.
+        if (!texture_ || !(texture_place_ == shown_place_) || texture_revision_ != drawn_revision_) {
+            const bool new_texture =
+                !texture_ || texture_place_.width != shown_place_.width || texture_place_.height != shown_place_.height;
+            if (new_texture) {
+                texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                                 shown_place_.width, shown_place_.height));
+                if (!texture_) fail(Message::window_not_drawn);
+                SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+            }
+            // Only the rows that changed are scaled and sent again.
+            const RgbaImage& scaled = scaler_.scale(picture_, shown_place_.width, shown_place_.height);
+            const SharpScaler::ChangedRows rows =
+                new_texture ? SharpScaler::ChangedRows{0, scaled.height} : scaler_.changed_rows();
+            if (rows.end > rows.first) {
+                const SDL_Rect band{0, rows.first, scaled.width, rows.end - rows.first};
+                SDL_UpdateTexture(texture_.get(), &band,
+                                  scaled.pixels.data() + static_cast<std::size_t>(rows.first * scaled.width) * 4,
+                                  scaled.width * 4);
+            }
+            texture_place_ = shown_place_;
+            texture_revision_ = drawn_revision_;
+        }
+        const SDL_Rect target{shown_place_.left, shown_place_.top, shown_place_.width, shown_place_.height};
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    }
     SDL_RenderPresent(renderer_.get());
+}
+
+void WindowConsole::switch_full_screen() {
+    SDL_Window* const window = window_.get();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & SDL_WINDOW_FULLSCREEN) == 0) {
+        if (!x11_.full_screen_possible()) return;
+        // A window manager gives a maximised window its size back itself.
+        restore_windowed_ = (flags & SDL_WINDOW_MAXIMIZED) == 0;
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        // Not every video driver, nor every desktop without a window manager, puts it back.
+        if (restore_windowed_) {
+            SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+        }
+    }
+    present_frame();
+}
+
+int WindowConsole::mouse_event_at(mouse::Action action, int x, int y) const {
+    // Events come in the window's coordinates, the picture lies in the renderer's pixels.
+    int window_width = 0;
+    int window_height = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &window_width, &window_height);
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    if (window_width > 0 && window_height > 0) {
+        x = static_cast<int>(static_cast<long long>(x) * width / window_width);
+        y = static_cast<int>(static_cast<long long>(y) * height / window_height);
+    }
+    const CellPlace cell = cell_at(shown_place_, x, y);
+    return mouse::code({action, cell.row, cell.column});
 }
 
 void WindowConsole::keep_within_displays() {
@@ -187,9 +264,29 @@ bool WindowConsole::handle(const SDL_Event& event, std::deque<int>& keys) {
                 present_frame();
             return true;
         case SDL_KEYDOWN: {
+            if (switches_full_screen(event.key.keysym.sym, event.key.keysym.mod)) {
+                // Held down, it switches once.
+                if (event.key.repeat == 0) switch_full_screen();
+                text_is_of_key_press_ = true;
+                return true;
+            }
             const auto key = key_for_key_press(event.key.keysym.sym, event.key.keysym.mod);
             text_is_of_key_press_ = key.has_value();
             if (key) keys.push_back(*key);
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            // The press acts, as in the terminal; the other buttons do nothing.
+            if (event.button.button == SDL_BUTTON_LEFT)
+                keys.push_back(mouse_event_at(mouse::Action::press, event.button.x, event.button.y));
+            return true;
+        case SDL_MOUSEWHEEL: {
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            const int code = mouse_event_at(notches > 0 ? mouse::Action::wheel_up : mouse::Action::wheel_down, x, y);
+            for (int notch = 0; notch < std::abs(notches); ++notch) keys.push_back(code);
             return true;
         }
         case SDL_TEXTINPUT:
@@ -251,7 +348,7 @@ void WindowConsole::sound(double frequency, std::chrono::microseconds duration) 
 
 void WindowConsole::write_plain(std::string_view line_end, std::string_view text) {
     // Plain lines (the help, a start-up refusal) go to standard output, as on the terminal.
-    write_plain_text(STDOUT_FILENO, plain_charset_, line_end, text);
+    write_plain_text(STDOUT_FILENO, plain_charset_.get(), line_end, text);
 }
 
 }  // namespace kalendici::platform

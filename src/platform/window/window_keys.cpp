@@ -80,6 +80,11 @@ std::optional<int> key_with_ctrl_or_alt(SDL_Keycode key, Uint16 modifiers) {
 
 }  // namespace
 
+bool switches_full_screen(SDL_Keycode key, Uint16 modifiers) {
+    if (key == SDLK_F11) return true;
+    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+}
+
 std::optional<int> key_for_key_press(SDL_Keycode key, Uint16 modifiers) {
     if (key == SDLK_TAB && (modifiers & KMOD_SHIFT) != 0) return key::kUnlisted;
     if (const auto named = look_up(kNamedKeys, key)) return named;

@@ -10,6 +10,9 @@
 
 namespace kalendici::platform {
 
+// Alt+Enter and F11 switch between the window and full screen; they are no key of the program.
+bool switches_full_screen(SDL_Keycode key, Uint16 modifiers);
+
 // The key a key press gives, or nothing when the press types text (which arrives on its own as
 // text input) or is a modifier key alone.
 std::optional<int> key_for_key_press(SDL_Keycode key, Uint16 modifiers);

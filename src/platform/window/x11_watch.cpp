@@ -1,6 +1,7 @@
 #include "platform/window/x11_watch.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <dlfcn.h>
 
 #include <atomic>
@@ -15,6 +16,9 @@ namespace {
 struct Xlib {
     decltype(&XSetErrorHandler) set_error_handler = nullptr;
     decltype(&XSync) sync = nullptr;
+    decltype(&XInternAtom) intern_atom = nullptr;
+    decltype(&XGetWindowProperty) get_window_property = nullptr;
+    decltype(&XFree) free = nullptr;
 };
 
 const Xlib& loaded_xlib() {
@@ -25,6 +29,10 @@ const Xlib& loaded_xlib() {
         if (library == nullptr) return found;
         found.set_error_handler = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library, "XSetErrorHandler"));
         found.sync = reinterpret_cast<decltype(&XSync)>(dlsym(library, "XSync"));
+        found.intern_atom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(library, "XInternAtom"));
+        found.get_window_property =
+            reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(library, "XGetWindowProperty"));
+        found.free = reinterpret_cast<decltype(&XFree)>(dlsym(library, "XFree"));
         return found;
     }();
     return xlib;
@@ -69,6 +77,26 @@ bool X11Watch::errors_came() const { return display_ != nullptr && error_came; }
 
 void X11Watch::sync() const {
     if (display_ != nullptr) loaded_xlib().sync(static_cast<Display*>(display_), False);
+}
+
+bool X11Watch::full_screen_possible() const {
+    const Xlib& xlib = loaded_xlib();
+    if (display_ == nullptr || xlib.intern_atom == nullptr || xlib.get_window_property == nullptr ||
+        xlib.free == nullptr)
+        return true;
+    auto* const display = static_cast<Display*>(display_);
+    const Atom check = xlib.intern_atom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* value = nullptr;
+    const int status = xlib.get_window_property(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                                &type, &format, &items, &left, &value);
+    const bool announced = status == Success && type == XA_WINDOW && items == 1;
+    if (value != nullptr) xlib.free(value);
+    return announced;
 }
 
 }  // namespace kalendici::platform

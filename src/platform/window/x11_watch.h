@@ -27,6 +27,10 @@ public:
     // Waits until the server has handled everything sent so far; its events are then in SDL's
     // queue after the next SDL_PumpEvents, and its errors taken.
     void sync() const;
+    // False when the window is an X11 one on a display without a window manager that says so
+    // (_NET_SUPPORTING_WM_CHECK): full screen is a state that only a window manager gives, and
+    // SDL, asked for it there, takes the window for the screen's size while it stays as it was.
+    bool full_screen_possible() const;
 
 private:
     void* display_ = nullptr;  // the X11 Display of the window, null when it is none

@@ -66,6 +66,16 @@ void add(DbfTable& table, const std::string& name, std::int32_t born = 0) {
     table.append(values);
 }
 
+// An empty table's bytes with `count` records named N0, N1, ... after its header.
+std::string with_records(std::string table, std::uint32_t count) {
+    table.pop_back();
+    for (std::uint32_t r = 0; r < count; ++r)
+        table += " " + padded("N" + std::to_string(r)) + "19690531" + "     " + " ";
+    table += '\x1A';
+    for (int i = 0; i < 4; ++i) table[4 + static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    return table;
+}
+
 // The names in walking order.
 std::vector<std::string> walk(DbfTable& table) {
     std::vector<std::string> names;
@@ -335,12 +345,7 @@ TEST_F(TableTest, ALargeTableTakesEveryKindOfChange) {
 // call says that the table was changed by another program; nothing is written.
 TEST_F(TableTest, AMappedTableCutShortByAnotherProgramIsRefusedAtTheNextCall) {
     constexpr std::uint32_t kRecords = 60'000;  // 1.5 MB: mapped
-    std::string b = read_bytes(file_);
-    b.pop_back();
-    for (std::uint32_t r = 0; r < kRecords; ++r)
-        b += " " + padded("N" + std::to_string(r)) + "19690531" + "     " + " ";
-    b += '\x1A';
-    for (int i = 0; i < 4; ++i) b[4 + static_cast<std::size_t>(i)] = static_cast<char>((kRecords >> (8 * i)) & 0xFF);
+    const std::string b = with_records(read_bytes(file_), kRecords);
     write_bytes(file_, b);
     const auto outcome = run_in_child([&](std::string& report) {
         DbfTable table = DbfTable::open(file_);
@@ -366,6 +371,38 @@ TEST_F(TableTest, AMappedTableCutShortByAnotherProgramIsRefusedAtTheNextCall) {
         "ostavio\n";
     EXPECT_EQ(outcome.output, changed + changed + changed);
     EXPECT_EQ(fs::file_size(file_), 100u);
+}
+
+// A table opened only to be read is mapped from its first page on, so even a small one cut
+// short under it is refused like a large one; a writer holds a small table in memory of its own
+// and still reads what it read.
+TEST_F(TableTest, ASmallTableIsMappedForAReaderAndReadForAWriter) {
+    constexpr std::uint32_t kRecords = 400;  // 10 KB
+    const std::string b = with_records(read_bytes(file_), kRecords);
+    const struct {
+        TableAccess access;
+        bool refused;
+    } cases[] = {{TableAccess::read_only, true}, {TableAccess::read_write, false}};
+    for (const auto& c : cases) {
+        write_bytes(file_, b);
+        const auto outcome = run_in_child([&](std::string& report) {
+            DbfTable table = DbfTable::open(file_, c.access);
+            if (::truncate(file_.c_str(), 100) != 0) return 3;
+            const DbfTable::RecordArea area = table.records();
+            report += area.first[std::size_t{kRecords - 1} * area.record_length + 1];
+            try {
+                table.go_to(kRecords);
+                report += name_at(table);
+            } catch (const TableError&) {
+                report += "refused";
+            }
+            return 0;
+        });
+        EXPECT_EQ(outcome.exit_code, 0) << "-1: ended by a signal";
+        const std::string last = padded("N" + std::to_string(kRecords - 1));
+        EXPECT_EQ(outcome.output, c.refused ? std::string(1, '\0') + "refused" : "N" + last)
+            << (c.access == TableAccess::read_only ? "read only" : "read and write");
+    }
 }
 
 // With the engine's handler in place, a SIGBUS of another mapping, or one sent by a process,

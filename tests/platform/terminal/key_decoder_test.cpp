@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/console/mouse_event.h"
 
 namespace kalendici::platform {
 namespace {
 
 constexpr int U = key::kUnlisted;
+
+// The mouse events of reports at a cell, counted from 0 as the screen counts.
+constexpr int press(int row, int column) { return mouse::code({mouse::Action::press, row, column}); }
+constexpr int wheel_up(int row, int column) { return mouse::code({mouse::Action::wheel_up, row, column}); }
+constexpr int wheel_down(int row, int column) { return mouse::code({mouse::Action::wheel_down, row, column}); }
 
 struct DecoderCase {
     const char* name;
@@ -84,6 +90,29 @@ const DecoderCase kCases[] = {
     {"C1 controls as UTF-8", "\xc2\x9b\xc2\x85", {U, U}},
     // Inside a paste, keys without a code are swallowed like every other key.
     {"unknown keys inside a paste", "\x1b[200~a\x1b[Z\xe2\x82\xac\x1b" "x\x1b[15~b\x1b[201~", {key::pasted('a'), key::pasted('b')}},
+    // Mouse reports in the SGR form, cells counted from 1: the first button's press acts, its
+    // release does nothing; the wheel's notches are presses of buttons 64 and 65.
+    {"an SGR click", "\x1b[<0;31;22M\x1b[<0;31;22m", {press(21, 30)}},
+    {"SGR clicks in the corners", "\x1b[<0;1;1M\x1b[<0;80;25M", {press(0, 0), press(24, 79)}},
+    {"SGR wheel notches", "\x1b[<64;40;10M\x1b[<65;41;11M\x1b[<65;41;11M",
+     {wheel_up(9, 39), wheel_down(10, 40), wheel_down(10, 40)}},
+    {"modifiers make no difference", "\x1b[<4;2;3M\x1b[<8;2;3M\x1b[<16;2;3M\x1b[<80;2;3M",
+     {press(2, 1), press(2, 1), press(2, 1), wheel_up(2, 1)}},
+    {"the other buttons, motion and the sideways wheel do nothing",
+     "a\x1b[<1;5;5M\x1b[<2;5;5M\x1b[<1;5;5m\x1b[<32;5;5M\x1b[<35;6;5M\x1b[<66;5;5M\x1b[<67;5;5M\x1b[<128;5;5Mb",
+     {'a', 'b'}},
+    {"an SGR click beside the screen", "\x1b[<0;200;60M\x1b[<0;99999;99999M", {press(59, 199), press(126, 126)}},
+    {"keys around SGR reports", "d\x1b[<0;10;3M\x1b[A\x1b[<0;10;3m\r", {'d', press(2, 9), key::kUp, key::kEnter}},
+    {"malformed SGR reports", "\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<;1;1M\x1b[<0:1;1M\x1b[<0;1;1Mx\x1b[<0;1;1",
+     {U, U, U, U, press(0, 0), 'x', U}},
+    {"an overlong SGR report", "\x1b[<0;" + std::string(20, '1') + ";1Mq", {U, 'q'}},
+    {"a mouse report inside a paste", "\x1b[200~a\x1b[<0;3;3M\x1b[M #$b\x1b[201~", {key::pasted('a'), key::pasted('b')}},
+    // The X10 form, from a terminal that does not know the SGR one: ESC [ M and three bytes of
+    // 32 more than the button, the column and the row, whatever those bytes are.
+    {"an X10 click", "\x1b[M ?6\x1b[M#?6", {press(21, 30)}},
+    {"X10 wheel notches and the other buttons", "\x1b[M`(*\x1b[Ma(*\x1b[M!(*\x1b[M\"(*", {wheel_up(9, 7), wheel_down(9, 7)}},
+    {"X10 reports whose bytes look like keys", "\x1b[M DI\x1b[M#DI", {press(40, 35)}},
+    {"an X10 report cut short", "\x1b[M !", {U}},
 };
 // clang-format on
 
@@ -123,6 +152,8 @@ TEST(KeyDecoder, WaitsOnlyWhileASequenceOrCharacterIsUnfinished) {
         {"the start of a CSI", "\x1b[1;", true},
         {"the start of an SS3", "\x1bO", true},
         {"half a character", "\xc4", true},
+        {"the start of a mouse report", "\x1b[<0;12", true},
+        {"the start of an X10 mouse report", "\x1b[M ", true},
     };
     // clang-format on
     for (const WaitCase& c : cases) {
@@ -165,6 +196,32 @@ TEST(KeyDecoder, APasteWithoutItsEndMarkerEndsWhenNothingMoreCame) {
         if (cut.size() > 6) expected = {key::pasted('A'), key::pasted('n'), key::pasted('a')};
         expected.insert(expected.end(), {3, key::kUp, key::kEscape});
         EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), expected);
+    }
+}
+
+TEST(KeyDecoder, AButtonIsHeldFromItsPressToItsRelease) {
+    struct HeldCase {
+        const char* name;
+        std::string bytes;
+        bool held;
+    };
+    // clang-format off
+    const HeldCase cases[] = {
+        {"nothing", "", false},
+        {"a press", "\x1b[<0;5;5M", true},
+        {"a press and its release", "\x1b[<0;5;5M\x1b[<0;5;5m", false},
+        {"the other button's press", "\x1b[<2;5;5M", true},
+        {"a wheel notch", "\x1b[<64;5;5M", false},
+        {"an X10 press", "\x1b[M %%", true},
+        {"an X10 press and release", "\x1b[M %%\x1b[M#%%", false},
+    };
+    // clang-format on
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder;
+        std::deque<int> keys;
+        decoder.feed(c.bytes, keys);
+        EXPECT_EQ(decoder.button_held(), c.held);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -32,13 +33,22 @@ bool ends_with(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The terminal is as the program found it: modes, the main screen, a visible cursor.
+// The terminal is as the program found it: modes, the main screen, a visible cursor, no mouse
+// reports.
 void expect_given_back(const PtySession& session) {
     EXPECT_TRUE(same_modes(session.modes_at_start(), session.modes()));
     EXPECT_TRUE(ends_with(session.output(), kLeaveScreen));
     EXPECT_TRUE(ends_with(session.output(), "\x1b[?1049l\x1b[?25h")) << "main screen, then the cursor";
     EXPECT_FALSE(session.screen().alternate_screen());
     EXPECT_TRUE(session.screen().cursor_visible());
+    EXPECT_FALSE(session.screen().mouse_reporting());
+}
+
+// The terminal is the program's: raw mode, its screen, mouse reports.
+void expect_taken(const PtySession& session) {
+    EXPECT_FALSE(same_modes(session.modes_at_start(), session.modes())) << "raw mode while it runs";
+    EXPECT_TRUE(session.screen().alternate_screen());
+    EXPECT_TRUE(session.screen().mouse_reporting());
 }
 
 struct Subject {
@@ -66,7 +76,7 @@ TEST(TerminalExit, EachSignalGivesTheTerminalBackAsFound) {
             const kalendici::testing::InScratchDirectory directory;
             PtySession session(subject.program, subject.arguments, shell_modes());
             ASSERT_TRUE(session.wait_for_text(subject.ready_text));
-            EXPECT_FALSE(same_modes(session.modes_at_start(), session.modes())) << "raw mode while it runs";
+            expect_taken(session);
             session.send_signal(signal_number);
             const std::optional<ProgramEnd> end = session.wait_end();
             ASSERT_TRUE(end);
@@ -96,6 +106,7 @@ TEST(TerminalExit, EveryOtherWayOutGivesTheTerminalBack) {
         SCOPED_TRACE(way.name);
         PtySession session(TERMINAL_PROBE, {}, shell_modes());
         ASSERT_TRUE(session.wait_for_text("READY"));
+        expect_taken(session);
         if (way.keys.empty())
             session.send_signal(way.signal_number);
         else
@@ -110,6 +121,7 @@ TEST(TerminalExit, EveryOtherWayOutGivesTheTerminalBack) {
         EXPECT_EQ(session.output().substr(restore + kLeaveScreen.size()), way.after_restore);
         EXPECT_FALSE(session.screen().alternate_screen());
         EXPECT_TRUE(session.screen().cursor_visible());
+        EXPECT_FALSE(session.screen().mouse_reporting());
     }
 }
 
@@ -135,13 +147,38 @@ TEST(TerminalExit, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
                    session.screen().alternate_screen();
         }));
         ASSERT_TRUE(session.wait_for_text(subject.ready_text));
-        EXPECT_FALSE(same_modes(session.modes_at_start(), session.modes())) << "raw mode again";
+        expect_taken(session);
 
         session.send_signal(SIGTERM);
         ASSERT_TRUE(session.wait_end());
         expect_given_back(session);
     }
 }
+
+#ifdef KALENDICI_PROGRAM
+TEST(TerminalExit, AClickThatEndsTheReminderLeavesNothingForTheShell) {
+    // The press ends the reminder; its release, which the terminal made while it still sent
+    // reports, comes later, as over a slow link. It is read before the terminal is given back,
+    // so that the shell never gets it as typed text, nor echoes it.
+    const kalendici::testing::InScratchDirectory directory;
+    PtySession session(KALENDICI_PROGRAM, {}, shell_modes());
+    ASSERT_TRUE(session.wait_for_text("Kalendici V1.1"));
+    const std::string press = session.mouse_button(12, 40, true);
+    const std::string release = session.mouse_button(12, 40, false);
+    ASSERT_FALSE(press.empty());
+    ASSERT_FALSE(release.empty());
+    session.type(press);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    session.wait_until([&] { return std::chrono::steady_clock::now() >= until; });
+    session.type(release);
+    const std::optional<ProgramEnd> end = session.wait_end();
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->signalled);
+    EXPECT_EQ(end->value, 0);
+    expect_given_back(session);
+    EXPECT_EQ(session.unread_input(), "");
+}
+#endif
 
 TEST(TerminalInput, KeysArriveDecodedInRawMode) {
     struct TypedKey {

@@ -1,10 +1,12 @@
-// The window's frames, size and ways out, on SDL's dummy video driver: every frame read back
-// from the window is compared, pixel for pixel, with the pixel renderer's image of the model.
+// The window's frames, sizes, full screen and ways out, on SDL's dummy video driver: every frame
+// read back from the window is compared, pixel for pixel, with the pixel renderer's image of the
+// model, repeated at whole scales and scaled sharp at the others.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/console/input_closed.h"
+#include "platform/pixel/sharp_scale.h"
 #include "platform/window/window_error.h"
 #include "platform/window/window_fixture.h"
 #include "support/scoped_environment.h"
@@ -29,20 +31,31 @@ void draw_busy_screen(Console& console) {
                                  kAttributes[(row + column) % std::size(kAttributes)]);
 }
 
-// How many pixels of `shown` differ from `image` scaled by `scale` with its top-left corner at
-// (left, top); every pixel outside it must be black.
-int pixels_differing(const RgbaImage& shown, const RgbaImage& image, int scale, int left, int top) {
+// How many pixels of `shown` differ from `picture` with its top-left corner at (left, top); every
+// pixel outside it must be black.
+int pixels_differing(const RgbaImage& shown, const RgbaImage& picture, int left, int top) {
     int differing = 0;
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x) {
-            const int image_x = (x - left) / scale;
-            const int image_y = (y - top) / scale;
-            const bool inside = x >= left && y >= top && image_x < image.width && image_y < image.height;
-            const Rgb8 expected = inside ? image.rgb(image_x, image_y) : Rgb8{0, 0, 0};
+            const bool inside = x >= left && y >= top && x - left < picture.width && y - top < picture.height;
+            const Rgb8 expected = inside ? picture.rgb(x - left, y - top) : Rgb8{0, 0, 0};
             if (!(shown.rgb(x, y) == expected)) ++differing;
         }
     return differing;
 }
+
+// The pixel renderer's image repeated `scale` times each way.
+RgbaImage repeated(const RgbaImage& image, int scale) {
+    RgbaImage large{image.width * scale, image.height * scale, {}};
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) {
+            const Rgb8 colour = image.rgb(x / scale, y / scale);
+            large.pixels.insert(large.pixels.end(), {colour.red, colour.green, colour.blue, 0xFF});
+        }
+    return large;
+}
+
+SDL_Window* window_of(const WindowConsole& console) { return SDL_GetWindowFromID(console.window_id()); }
 
 class WindowConsoleTest : public ::testing::Test {
 protected:
@@ -61,7 +74,7 @@ TEST_F(WindowConsoleTest, EveryFrameShowsThePixelRenderersImage) {
     RgbaImage shown = testing::window_pixels(*console);
     ASSERT_EQ(shown.width, kImageWidth);
     ASSERT_EQ(shown.height, kImageHeight);
-    EXPECT_EQ(pixels_differing(shown, render_screen(console->screen(), *testing::system_font()), 1, 0, 0), 0);
+    EXPECT_EQ(pixels_differing(shown, render_screen(console->screen(), *testing::system_font()), 0, 0), 0);
 
     // A later frame that changes a few cells, the cursor and a palette entry.
     console->screen().put(12, 40, 0x5E, 0x1E);
@@ -71,7 +84,7 @@ TEST_F(WindowConsoleTest, EveryFrameShowsThePixelRenderersImage) {
     console->screen().set_cursor_visible(true);
     console->present();
     shown = testing::window_pixels(*console);
-    EXPECT_EQ(pixels_differing(shown, render_screen(console->screen(), *testing::system_font()), 1, 0, 0), 0);
+    EXPECT_EQ(pixels_differing(shown, render_screen(console->screen(), *testing::system_font()), 0, 0), 0);
 }
 
 TEST_F(WindowConsoleTest, ARunThatDrawsNothingOpensNoWindow) {
@@ -81,27 +94,117 @@ TEST_F(WindowConsoleTest, ARunThatDrawsNothingOpensNoWindow) {
     EXPECT_EQ(console->window_id(), 0u);
 }
 
-TEST_F(WindowConsoleTest, TheWindowIsTheLargestWholeScaleThatFitsTheUsableArea) {
-    const ScopedVariable usable("SDL_DISPLAY_USABLE_BOUNDS", "0,0,1600,860");
-    const auto console = testing::dummy_window_console();
-    draw_busy_screen(*console);
-    console->present();
-    const RgbaImage shown = testing::window_pixels(*console);
-    ASSERT_EQ(shown.width, 2 * kImageWidth);
-    ASSERT_EQ(shown.height, 2 * kImageHeight);
-    EXPECT_EQ(pixels_differing(shown, render_screen(console->screen(), *testing::system_font()), 2, 0, 0), 0);
+TEST_F(WindowConsoleTest, TheWindowOpensAtTheLargestWholeScaleThatFitsTheUsableArea) {
+    struct Case {
+        const char* usable;
+        WindowSize size;
+    };
+    // On a desktop smaller than the image, as large as fits there.
+    for (const Case& c : {Case{"0,0,1600,860", {1440, 800}}, Case{"0,0,1024,768", {720, 400}},
+                          Case{"0,0,3000,1300", {2160, 1200}}, Case{"0,0,640,480", {640, 356}}}) {
+        SCOPED_TRACE(c.usable);
+        const ScopedVariable usable("SDL_DISPLAY_USABLE_BOUNDS", c.usable);
+        const auto console = testing::dummy_window_console();
+        draw_busy_screen(*console);
+        console->present();
+        const RgbaImage shown = testing::window_pixels(*console);
+        ASSERT_EQ((WindowSize{shown.width, shown.height}), c.size);
+        const RgbaImage image = render_screen(console->screen(), *testing::system_font());
+        const RgbaImage expected = c.size.width % kImageWidth == 0 ? repeated(image, c.size.width / kImageWidth)
+                                                                   : sharp_scale(image, c.size.width, c.size.height);
+        EXPECT_EQ(pixels_differing(shown, expected, 0, 0), 0);
+    }
 }
 
-TEST_F(WindowConsoleTest, AResizedWindowShowsTheImageCentredWithBlackAround) {
+TEST_F(WindowConsoleTest, AtAnySizeThePictureIsAsLargeAsFitsCentredAndSharp) {
+    struct Case {
+        WindowSize window;
+        PicturePlace place;
+    };
+    // Whole scales show the image's pixels repeated, exactly; the others its sharp scale.
+    const Case cases[] = {
+        {{720, 400}, {0, 0, 720, 400}},     {{1440, 800}, {0, 0, 1440, 800}}, {{1500, 800}, {30, 0, 1440, 800}},
+        {{1440, 900}, {0, 50, 1440, 800}},  {{1000, 500}, {50, 0, 900, 500}}, {{1366, 768}, {0, 4, 1366, 759}},
+        {{1920, 1080}, {0, 6, 1920, 1067}}, {{500, 300}, {0, 11, 500, 278}},  {{360, 200}, {0, 0, 360, 200}},
+    };
+    // The window may grow as large as the displays: the dummy driver's is 1024x768.
+    const ScopedVariable usable("SDL_DISPLAY_USABLE_BOUNDS", "0,0,2000,1200");
     const auto console = testing::dummy_window_console();
     draw_busy_screen(*console);
     console->present();
-    SDL_SetWindowSize(SDL_GetWindowFromID(console->window_id()), 1000, 500);
+    const RgbaImage image = render_screen(console->screen(), *testing::system_font());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window.width << "x" << c.window.height);
+        SDL_SetWindowSize(window_of(*console), c.window.width, c.window.height);
+        EXPECT_EQ(console->peek_key(), key::kNone);
+        const RgbaImage shown = testing::window_pixels(*console);
+        ASSERT_EQ((WindowSize{shown.width, shown.height}), c.window);
+        const bool whole =
+            c.place.width % kImageWidth == 0 && c.place.height == c.place.width / kImageWidth * kImageHeight;
+        const RgbaImage expected =
+            whole ? repeated(image, c.place.width / kImageWidth) : sharp_scale(image, c.place.width, c.place.height);
+        ASSERT_EQ((WindowSize{expected.width, expected.height}), (WindowSize{c.place.width, c.place.height}));
+        EXPECT_EQ(pixels_differing(shown, expected, c.place.left, c.place.top), 0);
+    }
+}
+
+TEST_F(WindowConsoleTest, TheWindowIsNeverSmallerThanHalfTheImage) {
+    const auto console = testing::dummy_window_console();
+    draw_busy_screen(*console);
+    console->present();
+    SDL_SetWindowSize(window_of(*console), 100, 50);
     EXPECT_EQ(console->peek_key(), key::kNone);
     const RgbaImage shown = testing::window_pixels(*console);
-    ASSERT_EQ(shown.width, 1000);
-    ASSERT_EQ(shown.height, 500);
-    EXPECT_EQ(pixels_differing(shown, render_screen(console->screen(), *testing::system_font()), 1, 140, 50), 0);
+    EXPECT_EQ((WindowSize{shown.width, shown.height}), kSmallestWindow);
+    EXPECT_EQ(
+        pixels_differing(shown, sharp_scale(render_screen(console->screen(), *testing::system_font()), 360, 200), 0, 0),
+        0);
+}
+
+// A key press as SDL reports it, pushed into its queue.
+void press_key(SDL_Keycode key, Uint16 modifiers, bool repeat = false) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.state = SDL_PRESSED;
+    down.key.repeat = repeat ? 1 : 0;
+    down.key.keysym.sym = key;
+    down.key.keysym.mod = modifiers;
+    SDL_PushEvent(&down);
+}
+
+TEST_F(WindowConsoleTest, AltEnterAndF11SwitchToFullScreenAndBackAndAreNoKey) {
+    struct Switch {
+        const char* name;
+        SDL_Keycode key;
+        Uint16 modifiers;
+    };
+    for (const Switch& to_full : {Switch{"F11", SDLK_F11, KMOD_NONE}, Switch{"Alt+Enter", SDLK_RETURN, KMOD_LALT}}) {
+        for (const Switch& back : {Switch{"F11", SDLK_F11, KMOD_NONE}, Switch{"Alt+Enter", SDLK_RETURN, KMOD_LALT},
+                                   Switch{"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT}}) {
+            SCOPED_TRACE(std::string(to_full.name) + ", then " + back.name);
+            const auto console = testing::dummy_window_console();
+            draw_busy_screen(*console);
+            console->present();
+            const RgbaImage image = render_screen(console->screen(), *testing::system_font());
+
+            // The dummy driver's one display is 1024x768: the picture fills its width.
+            press_key(to_full.key, to_full.modifiers);
+            // Held down, the key switches once.
+            press_key(to_full.key, to_full.modifiers, true);
+            EXPECT_EQ(console->wait_key(), key::kNone);
+            EXPECT_NE(SDL_GetWindowFlags(window_of(*console)) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+            RgbaImage shown = testing::window_pixels(*console);
+            ASSERT_EQ((WindowSize{shown.width, shown.height}), (WindowSize{1024, 768}));
+            EXPECT_EQ(pixels_differing(shown, sharp_scale(image, 1024, 569), 0, 99), 0);
+
+            press_key(back.key, back.modifiers);
+            EXPECT_EQ(console->wait_key(), key::kNone) << "never Enter";
+            EXPECT_EQ(SDL_GetWindowFlags(window_of(*console)) & SDL_WINDOW_FULLSCREEN, 0u);
+            shown = testing::window_pixels(*console);
+            ASSERT_EQ((WindowSize{shown.width, shown.height}), (WindowSize{kImageWidth, kImageHeight}));
+            EXPECT_EQ(pixels_differing(shown, image, 0, 0), 0);
+        }
+    }
 }
 
 TEST_F(WindowConsoleTest, ClosingTheWindowEndsTheInputForGood) {
