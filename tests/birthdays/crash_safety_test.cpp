@@ -199,18 +199,40 @@ constexpr int kImported = 1000;
 constexpr std::uint32_t kRedated = 50;
 std::int32_t redate_of(int first) { return platform::julian_day(1900, 1, 1) + first % 40000; }
 
-// Imports the people from `first` on, then waits to be killed: "I n" before the import, "i n"
-// once it has returned.
-void importer(int fd, int first) {
+// Imports the people from `first` on into the table of the current directory; `before` is
+// called once the changes are gathered, just before they are made.
+template <class Before>
+void import_people(int first, Before&& before) {
     BirthdayTable table = BirthdayTable::open_and_order();
     BirthdayChanges changes(table);
     for (int number = first; number < first + kImported; ++number)
         changes.add({name_of(number), birth_date_of(number)});
     for (std::uint32_t record = 1; record <= kRedated; ++record) changes.give_birth_date({record}, redate_of(first));
-    announce(fd, 'I', first);
+    before();
     table.apply(changes);
+}
+
+// Imports the people from `first` on, then waits to be killed: "I n" before the import, "i n"
+// once it has returned.
+void importer(int fd, int first) {
+    import_people(first, [&] { announce(fd, 'I', first); });
     announce(fd, 'i', first);
     for (;;) ::pause();
+}
+
+// How long an import into a copy of the table takes here, from the open to the end: under the
+// sanitizers, or on a busy machine, many times as long as otherwise.
+std::chrono::microseconds import_duration() {
+    fs::create_directory("measure");
+    fs::copy_file(std::string(kTableFileName), fs::path("measure") / kTableFileName);
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const kalendici::testing::InDirectory in_copy("measure");
+        import_people(1'000'000, [] {});
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    fs::remove_all("measure");
+    return std::chrono::duration_cast<std::chrono::microseconds>(took);
 }
 
 TEST(CrashSafety, AnImportKilledAtAnyMomentLeavesTheOldTableOrTheNewOneWithEveryPerson) {
@@ -229,10 +251,12 @@ TEST(CrashSafety, AnImportKilledAtAnyMomentLeavesTheOldTableOrTheNewOneWithEvery
     std::mt19937 random(seed);
     const bool compare_peers = kalendici::testing::peer_readers_installed();
     if (!compare_peers) ADD_FAILURE() << "the peer readers are not installed: only our view is checked";
-    // An import here takes a few milliseconds: the kills land before it, within it and after it.
+    // The kills land before an import, within it and after it: over twice as long as one takes,
+    // and at least 8 ms.
+    const long long kill_range = std::max<long long>(8'000, import_duration().count() * 2);
     for (std::size_t round = 1; round <= 40; ++round) {
         SCOPED_TRACE("after kill " + std::to_string(round));
-        const std::string lines = lines_of_killed_child(std::chrono::microseconds(random() % 8'000),
+        const std::string lines = lines_of_killed_child(std::chrono::microseconds(random() % kill_range),
                                                         [&](int fd) { importer(fd, next_first); });
         if (HasFatalFailure()) return;
         if (lines.find('i') != std::string::npos) ++finished;
