@@ -23,6 +23,10 @@ namespace {
 
 constexpr std::string_view kSeedName = "Ivan Primjeric";
 constexpr std::string_view kSeedDate = "05/31/69";
+// The fields of a new table: the name, then the date.
+const std::array<FieldSpec, 2> kNewFields = {{{"Ime", 'C', kNameWidth, 0}, {"Datum", 'D', 8, 0}}};
+constexpr int kNewNameField = 0;
+constexpr int kNewDateField = 1;
 
 std::string describe(char type, int width) {
     using platform::Message;
@@ -76,13 +80,12 @@ std::filesystem::path ensure_table_file(const std::filesystem::path& directory) 
     std::filesystem::path file = table_file(directory);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return file;
-    const std::array<FieldSpec, 2> fields = {{{"Ime", 'C', kNameWidth, 0}, {"Datum", 'D', 8, 0}}};
     const std::vector<std::vector<FieldValue>> seed = {{
-        {0, std::string(kSeedName)},
-        {1, CTOD(kSeedDate, DateFormat::month_day_year)},
+        {kNewNameField, std::string(kSeedName)},
+        {kNewDateField, CTOD(kSeedDate, DateFormat::month_day_year)},
     }};
     try {
-        DbfTable::create(file, fields, seed);
+        DbfTable::create(file, kNewFields, seed);
     } catch (const platform::TableExists&) {
         // Another run created it first: that table is the one we wanted.
     }
@@ -129,6 +132,45 @@ void BirthdayTable::add(const Person& person) {
 }
 
 void BirthdayTable::remove_current() { table_.remove_current(); }
+
+Person BirthdayTable::person_at(Place place) const {
+    return {std::string(name_of_stored(table_.bytes(place.record, name_field_))),
+            table_.date(place.record, date_field_)};
+}
+
+std::string_view BirthdayTable::name_at(Place place) const { return table_.bytes(place.record, name_field_); }
+
+void BirthdayTable::apply(const BirthdayChanges& changes) { table_.apply(changes.records_); }
+
+bool BirthdayTable::create_file(const std::filesystem::path& file, const BirthdayChanges& changes) {
+    try {
+        DbfTable::create(file, kNewFields, changes.records_);
+    } catch (const platform::TableExists&) {
+        return false;
+    }
+    return true;
+}
+
+BirthdayChanges::BirthdayChanges(platform::DbfTable::Changes records, int name_field, int date_field)
+    : records_(std::move(records)), name_field_(name_field), date_field_(date_field) {}
+
+BirthdayChanges::BirthdayChanges(const BirthdayTable& table)
+    : BirthdayChanges(table.table_.changes(), table.name_field_, table.date_field_) {}
+
+BirthdayChanges::BirthdayChanges(const std::filesystem::path& new_table)
+    : BirthdayChanges(platform::DbfTable::Changes(new_table, kNewFields), kNewNameField, kNewDateField) {}
+
+void BirthdayChanges::add(const Person& person) {
+    const std::array<FieldValue, 2> values = {{
+        {name_field_, person.name},
+        {date_field_, person.birth_date},
+    }};
+    records_.append(values);
+}
+
+void BirthdayChanges::give_birth_date(BirthdayTable::Place place, std::int32_t birth_date) {
+    records_.replace(place.record, {date_field_, birth_date});
+}
 
 BirthdayTable::Names BirthdayTable::names() const {
     const DbfTable::RecordArea area = table_.records();

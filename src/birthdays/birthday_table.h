@@ -27,10 +27,19 @@ void ensure_table(const std::filesystem::path& directory = ".");
 // once for both.
 std::filesystem::path ensure_table_file(const std::filesystem::path& directory = ".");
 
+class BirthdayChanges;
+
 // The birthday table open: its people in their order (BirthdayOrder), to be found, added and
 // removed. Every change is in the file when the call returns.
 class BirthdayTable : public BirthdayOrder {
 public:
+    // Where a person stands in the file, for the changes that BirthdayChanges gathers; good
+    // until the table next changes.
+    struct Place {
+        std::uint32_t record = 0;
+        bool operator==(const Place&) const = default;
+    };
+
     // Opens the table exclusively, to change it, and builds its birthday order.
     static BirthdayTable open_and_order(const std::filesystem::path& directory = ".");
     // Opens the table without ordering it: its people in the order of the file, only to be
@@ -58,16 +67,36 @@ public:
     template <class Matches>
     bool find_first(Matches&& matches);
 
+    // Every person in the order of the file, with their place and their name as find_first
+    // gives it (blank-filled to kNameWidth), for a pass that needs them all: `visit(place,
+    // name)`, inlined. Records marked deleted are no people.
+    template <class Visit>
+    void for_each_name(Visit&& visit) const;
+    // The person at a place that for_each_name gave.
+    Person person_at(Place place) const;
+    // Their name as for_each_name gives it, without a copy: good until the table changes.
+    std::string_view name_at(Place place) const;
+
     // Adds the person in one write, the name cut to kNameWidth; they become the current person.
     void add(const Person& person);
+    // Makes every change gathered at once, whole or not at all: the table with them goes to a
+    // new file, which is renamed over the old one, so that a crash, a kill or a failing disk at
+    // any moment leaves the old table or the new one with every change. The first person in
+    // birthday order becomes current. Nothing is written when nothing was gathered.
+    void apply(const BirthdayChanges& changes);
+    // Makes a new table file holding the people of `changes` (gathered without a table), whole
+    // under a name of its own, and then gives it its name: false, and nothing made, when the
+    // name was taken meanwhile (another program made the table first).
+    static bool create_file(const std::filesystem::path& file, const BirthdayChanges& changes);
     // Removes the current person by rewriting the table without them; nothing at the end. A
     // removal that fails before the new file has its name leaves the file as it was.
     void remove_current();
     void close() { table_.close(); }
 
 private:
-    // The window's pass reads the stored dates of every record.
+    // The window's pass reads the stored dates of every record; changes are made for the file.
     friend class BirthdayWindow;
+    friend class BirthdayChanges;
 
     BirthdayTable(platform::DbfTable table, int name_field, int date_field);
 
@@ -96,6 +125,42 @@ private:
         int found_key_ = 0;
     };
 };
+
+// People to add to a birthday table and birth dates to give people in it, gathered first and
+// written as one change: BirthdayTable::apply, or BirthdayTable::create_file for a table that
+// does not exist yet. The people added take their size in the table in memory, and little more.
+class BirthdayChanges {
+public:
+    // The changes of an open table; with none, the people of a new one (only adds).
+    explicit BirthdayChanges(const BirthdayTable& table);
+    explicit BirthdayChanges(const std::filesystem::path& new_table);
+
+    // A person added after the others, the name cut to kNameWidth, as add() adds them.
+    void add(const Person& person);
+    // The birth date given to the person at `place` in the table.
+    void give_birth_date(BirthdayTable::Place place, std::int32_t birth_date);
+
+    std::uint32_t added() const { return records_.appended(); }
+    bool empty() const { return records_.empty(); }
+
+private:
+    friend class BirthdayTable;
+    BirthdayChanges(platform::DbfTable::Changes records, int name_field, int date_field);
+
+    platform::DbfTable::Changes records_;
+    int name_field_;
+    int date_field_;
+};
+
+template <class Visit>
+void BirthdayTable::for_each_name(Visit&& visit) const {
+    const platform::DbfTable::RecordArea area = table_.records();
+    const std::size_t offset = table_.field_offset(name_field_);
+    const char* record = area.first;
+    for (std::uint32_t r = 0; r < area.count; ++r, record += area.record_length)
+        if (!platform::DbfTable::RecordArea::is_deleted(record))
+            visit(Place{r + 1}, std::string_view(record + offset, kNameWidth));
+}
 
 template <class Matches>
 bool BirthdayTable::find_first(Matches&& matches) {

@@ -197,6 +197,48 @@ TEST(People, AddAndDeleteReachTheFile) {
     EXPECT_EQ(b[4], 1);
 }
 
+// An import's changes: people added and birth dates given, in one change; the people in the
+// file are walked with their places, those marked deleted left out.
+TEST(People, ChangesGatheredAreMadeAtOnce) {
+    kalendici::testing::InScratchDirectory directory;
+    ensure_table();
+    {
+        BirthdayTable table = BirthdayTable::open_and_order();
+        table.add({"Obrisana", julian_day(1950, 2, 2)});
+        table.add({"Ana Horvat", julian_day(1980, 3, 15)});
+    }
+    std::string b = read_bytes("Kalendic.dbf");
+    b[97 + 45] = '*';
+    write_bytes("Kalendic.dbf", b);
+
+    BirthdayTable table = BirthdayTable::open_and_order();
+    std::vector<std::pair<std::uint32_t, std::string>> seen;
+    table.for_each_name(
+        [&](BirthdayTable::Place place, std::string_view name) { seen.emplace_back(place.record, std::string(name)); });
+    const std::string ana = "Ana Horvat" + std::string(kNameWidth - 10, ' ');
+    EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, std::string>>{
+                        {1, "Ivan Primjeric" + std::string(kNameWidth - 14, ' ')}, {3, ana}}));
+    EXPECT_EQ(table.person_at({3}), (Person{"Ana Horvat", julian_day(1980, 3, 15)}));
+
+    BirthdayChanges changes(table);
+    changes.add({"Novi Unos", julian_day(1990, 1, 2)});
+    changes.give_birth_date({3}, julian_day(1981, 12, 30));
+    EXPECT_EQ(changes.added(), 1u);
+    table.apply(changes);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"Novi Unos", "Ivan Primjeric", "Ana Horvat"}));
+    EXPECT_EQ(table.person_at({3}).birth_date, julian_day(1981, 12, 30));
+    table.close();
+    EXPECT_EQ(read_bytes("Kalendic.dbf")[97 + 45], '*');
+
+    // A new table with the people gathered, only where the name is free.
+    BirthdayChanges people(fs::path("Novi.dbf"));
+    people.add({"Maja Peri}", julian_day(1997, 1, 1)});
+    EXPECT_TRUE(BirthdayTable::create_file("Novi.dbf", people));
+    EXPECT_FALSE(BirthdayTable::create_file("Novi.dbf", people));
+    BirthdayTable made = BirthdayTable::open_file_and_order("Novi.dbf");
+    EXPECT_EQ(walk(made), std::vector<std::string>{"Maja Peri}"});
+}
+
 }  // namespace
 }  // namespace kalendici::birthdays
 

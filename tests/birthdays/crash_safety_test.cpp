@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "birthdays/birthday_table.h"
 #include "platform/base/julian_day.h"
 #include "platform/table/dbf_table.h"
+#include "support/birthday_file.h"
 #include "support/child_process.h"
 #include "support/current_directory.h"
 #include "support/peer_programs.h"
@@ -60,6 +63,45 @@ int writer(int fd, unsigned seed, int first_number) {
             announce(fd, 'a', number);
         }
     }
+}
+
+// Runs `body` in a child that writes its lines to the descriptor it is given, kills the child
+// after `delay`, and answers what it wrote; a child that ended otherwise than by the kill fails.
+std::string lines_of_killed_child(std::chrono::microseconds delay, const std::function<void(int fd)>& body) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe_fds[0]);
+        try {
+            body(pipe_fds[1]);
+        } catch (...) {
+        }
+        ::_exit(2);  // only a kill may end the child
+    }
+    ::close(pipe_fds[1]);
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    std::string lines;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        lines.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) ADD_FAILURE() << "the child stopped by itself";
+    return lines;
+}
+
+// The four other dBASE readers read the same people as we do.
+void expect_peers_agree(const std::string& when) {
+    const std::string ours = kalendici::testing::our_view();
+    const auto theirs = kalendici::testing::peer_views();
+    for (std::size_t i = 0; i < theirs.size(); ++i)
+        ASSERT_EQ(theirs[i], ours) << kalendici::testing::kPeerReaders[i] << " " << when;
 }
 
 // What the parent knows of the people from the writer's lines.
@@ -136,42 +178,142 @@ TEST(CrashSafety, AWriterKilledAtAnyMomentLosesNothingThatWasDone) {
     const bool compare_peers = kalendici::testing::peer_readers_installed();
     if (!compare_peers) ADD_FAILURE() << "the peer readers are not installed: only our view is checked";
     for (std::size_t round = 1; round <= 300; ++round) {
-        int pipe_fds[2];
-        ASSERT_EQ(::pipe(pipe_fds), 0);
         const unsigned child_seed = static_cast<unsigned>(random());
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipe_fds[0]);
-            try {
-                writer(pipe_fds[1], child_seed, ledger.highest + 1);
-            } catch (...) {
-            }
-            ::_exit(2);  // only a kill may end the writer
-        }
-        ::close(pipe_fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30'000));
-        ::kill(pid, SIGKILL);
-        std::string lines;
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-            lines.append(buffer, static_cast<std::size_t>(got));
-        }
-        ::close(pipe_fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+        const std::string lines = lines_of_killed_child(std::chrono::microseconds(random() % 30'000),
+                                                        [&](int fd) { writer(fd, child_seed, ledger.highest + 1); });
+        if (HasFatalFailure()) return;
         ledger.read(lines);
         ledger.check_and_settle(round);
         if (HasFatalFailure()) return;
-        if (compare_peers) {
-            const std::string ours = kalendici::testing::our_view();
-            const auto theirs = kalendici::testing::peer_views();
-            for (std::size_t i = 0; i < theirs.size(); ++i)
-                ASSERT_EQ(theirs[i], ours) << kalendici::testing::kPeerReaders[i] << " after kill " << round;
-        }
+        if (compare_peers) expect_peers_agree("after kill " + std::to_string(round));
+        if (HasFatalFailure()) return;
         // No copy of a pack cut short is left beside the table once it is open again.
         EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
     }
+}
+
+// An import: many people added and the birth dates of the table's first people changed, in one
+// change. Each import adds kImported people numbered on from `first` and gives the first
+// kRedated records of the file the date that the import's first number stands for.
+constexpr int kImported = 1000;
+constexpr std::uint32_t kRedated = 50;
+std::int32_t redate_of(int first) { return platform::julian_day(1900, 1, 1) + first % 40000; }
+
+// Imports the people from `first` on into the table of the current directory; `before` is
+// called once the changes are gathered, just before they are made.
+template <class Before>
+void import_people(int first, Before&& before) {
+    BirthdayTable table = BirthdayTable::open_and_order();
+    BirthdayChanges changes(table);
+    for (int number = first; number < first + kImported; ++number)
+        changes.add({name_of(number), birth_date_of(number)});
+    for (std::uint32_t record = 1; record <= kRedated; ++record) changes.give_birth_date({record}, redate_of(first));
+    before();
+    table.apply(changes);
+}
+
+// Imports the people from `first` on, then waits to be killed: "I n" before the import, "i n"
+// once it has returned.
+void importer(int fd, int first) {
+    import_people(first, [&] { announce(fd, 'I', first); });
+    announce(fd, 'i', first);
+    for (;;) ::pause();
+}
+
+// How long an import into a copy of the table takes here, from the open to the end: under the
+// sanitizers, or on a busy machine, many times as long as otherwise.
+std::chrono::microseconds import_duration() {
+    fs::create_directory("measure");
+    fs::copy_file(std::string(kTableFileName), fs::path("measure") / kTableFileName);
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const kalendici::testing::InDirectory in_copy("measure");
+        import_people(1'000'000, [] {});
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    fs::remove_all("measure");
+    return std::chrono::duration_cast<std::chrono::microseconds>(took);
+}
+
+TEST(CrashSafety, AnImportKilledAtAnyMomentLeavesTheOldTableOrTheNewOneWithEveryPerson) {
+    kalendici::testing::InScratchDirectory directory;
+    constexpr int kStart = 2000;
+    kalendici::testing::write_numbered_people(kStart);
+    // The batches whose import returned, by their first numbers; and the people of the table.
+    std::set<int> imported;
+    int next_first = kStart + 1;
+    int last_redate = 0;  // the first number of the import whose dates the first records hold
+    int finished = 0;     // rounds whose import returned before the kill
+    int before = 0;       // rounds killed before their import began
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const bool compare_peers = kalendici::testing::peer_readers_installed();
+    if (!compare_peers) ADD_FAILURE() << "the peer readers are not installed: only our view is checked";
+    // The kills land before an import, within it and after it: over twice as long as one takes,
+    // and at least 8 ms.
+    const long long kill_range = std::max<long long>(8'000, import_duration().count() * 2);
+    for (std::size_t round = 1; round <= 40; ++round) {
+        SCOPED_TRACE("after kill " + std::to_string(round));
+        const std::string lines = lines_of_killed_child(std::chrono::microseconds(random() % kill_range),
+                                                        [&](int fd) { importer(fd, next_first); });
+        if (HasFatalFailure()) return;
+        if (lines.find('i') != std::string::npos) ++finished;
+        if (lines.find('I') == std::string::npos) ++before;
+
+        std::set<int> uncertain;
+        std::istringstream in(lines);
+        char what;
+        for (int first; in >> what >> first;) {
+            if (what == 'I') uncertain.insert(first);
+            if (what == 'i') {
+                uncertain.erase(first);
+                imported.insert(first);
+            }
+            next_first = std::max(next_first, first + kImported);
+        }
+        ASSERT_LE(uncertain.size(), 1u);
+
+        // Every record whole; the numbers beyond the start those of whole imports only.
+        const long people = BirthdayTable::open_and_order().size();
+        const platform::DbfTable table =
+            platform::DbfTable::open(std::string(kTableFileName), platform::TableAccess::read_only);
+        const int name_field = table.field_number("IME");
+        const int date_field = table.field_number("DATUM");
+        std::map<int, int> of_batch;  // first number of a batch -> its people found
+        for (std::uint32_t r = 1; r <= table.record_count(); ++r) {
+            ASSERT_FALSE(table.is_deleted(r));
+            const std::string name(table.bytes(r, name_field));
+            const int number = std::stoi(name.substr(6));
+            ASSERT_EQ(name, (name_of(number) + std::string(kNameWidth, ' ')).substr(0, kNameWidth));
+            if (r <= kRedated) continue;
+            ASSERT_EQ(table.date(r, date_field), birth_date_of(number)) << name;
+            if (number > kStart) ++of_batch[kStart + 1 + (number - kStart - 1) / kImported * kImported];
+        }
+        for (const auto& [first, found] : of_batch) {
+            ASSERT_EQ(found, kImported) << "a part of the import from " << first;
+            ASSERT_TRUE(imported.count(first) || uncertain.count(first)) << "an import nobody made: " << first;
+        }
+        for (const int first : imported) ASSERT_TRUE(of_batch.count(first)) << "lost the import from " << first;
+        if (!uncertain.empty() && of_batch.count(*uncertain.begin())) imported.insert(*uncertain.begin());
+        if (!imported.empty()) last_redate = *imported.rbegin();
+        for (std::uint32_t r = 1; r <= kRedated; ++r) {
+            const std::string name(table.bytes(r, name_field));
+            const std::int32_t expected =
+                last_redate == 0 ? birth_date_of(std::stoi(name.substr(6))) : redate_of(last_redate);
+            ASSERT_EQ(table.date(r, date_field), expected) << "record " << r;
+        }
+        ASSERT_EQ(static_cast<std::size_t>(people), kStart + imported.size() * kImported);
+
+        if (compare_peers) expect_peers_agree("");
+        if (HasFatalFailure()) return;
+        // No new file of an import cut short is left beside the table once it is open again.
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    }
+    // Some kills land before the import and some after it; the rest within it.
+    EXPECT_GT(finished, 0) << "no import ever finished before its kill";
+    EXPECT_LT(finished + before, 40) << "no kill landed within an import";
 }
 
 TEST(CrashSafety, AFullDiskStopsTheWriterAndKeepsEveryPerson) {

@@ -60,6 +60,7 @@ std::string starting_table() {
 struct Change {
     const char* name;  // as the driver knows it
     std::vector<std::string> after;
+    bool creating = false;  // of a table that does not exist before
 };
 
 const Change kChanges[] = {
@@ -72,7 +73,12 @@ const Change kChanges[] = {
      {"Drukcije Ime|1980-03-15", "Branko Babi}|1975-01-09", "Cvita Mari}|1990-12-24", "Dario Novak|1968-07-07",
       "Ema Juri}|2001-05-30"}},
     {"mark", {"Branko Babi}|1975-01-09", "Cvita Mari}|1990-12-24", "Dario Novak|1968-07-07", "Ema Juri}|2001-05-30"}},
-    {"create", {"Ivan Primjeric|1969-05-31"}},
+    {"create", {"Ivan Primjeric|1969-05-31"}, true},
+    // An import: people added and a birth date given, at once.
+    {"import",
+     {"Ana Horvat|1981-04-16", "Branko Babi}|1975-01-09", "Cvita Mari}|1990-12-24", "Dario Novak|1968-07-07",
+      "Ema Juri}|2001-05-30", "Novi Unos|1990-07-07", "Druga Osoba|1985-11-11"}},
+    {"import-new", {"Novi Unos|1990-07-07", "Druga Osoba|1985-11-11"}, true},
 };
 
 // What a message says of the table: still the old one, or the new one that may not be on disk.
@@ -127,7 +133,7 @@ TEST(FailingDisk, EveryFailureLeavesTheOldTableOrTheNewOneAsTheMessageSays) {
     fs::create_directory("run");
     const kalendici::testing::InDirectory in_run("run");
     for (const Change& change : kChanges) {
-        const bool creating = std::string(change.name) == "create";
+        const bool creating = change.creating;
         const std::string old_reading = creating ? "(no table)" : lines(kPeople);
         const std::string new_reading = lines(change.after);
         for (const char* error : {"EIO", "ENOSPC"}) {

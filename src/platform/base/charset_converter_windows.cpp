@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/charset_converter.h"
 #include "platform/base/plain_text.h"
 
@@ -13,7 +14,7 @@ namespace kalendici::platform {
 
 namespace {
 
-// The sets a locale's name may give, folded (folded_charset_name), and their code pages.
+// The sets a locale's name may give, folded (charset_name_key), and their code pages.
 constexpr std::array<std::pair<std::string_view, UINT>, 17> kCodePages{{
     {"iso88591", 28591},
     {"iso88592", 28592},
@@ -47,7 +48,7 @@ std::optional<UINT> numbered_code_page(std::string_view name) {
 }
 
 std::optional<UINT> code_page_of(const std::string& charset) {
-    const std::string name = folded_charset_name(charset);
+    const std::string name = charset_name_key(charset);
     for (const auto& [known, code_page] : kCodePages)
         if (name == known) return code_page;
     return numbered_code_page(name);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/charset_converter.h"
 #include "platform/base/cp437.h"
 #include "platform/base/utf8.h"
@@ -47,21 +47,13 @@ char in_code_page(char32_t character) {
 
 }  // namespace
 
-std::string folded_charset_name(std::string_view name) {
-    std::string letters;
-    for (const char c : name)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return letters;
-}
-
 PlainCharset charset_of_locale(std::string_view locale) {
     // "language_territory.codeset@modifier"; "C" and "POSIX" name no codeset.
     const std::size_t dot = locale.find('.');
     if (dot == std::string_view::npos) return {};
     std::string_view codeset = locale.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
-    const std::string name = folded_charset_name(codeset);
+    const std::string name = charset_name_key(codeset);
     if (name.empty() || named_in(name, kUtf8Names)) return {};
     if (named_in(name, kCp437Names)) return {PlainCharset::Kind::cp437, std::string(codeset)};
     return {PlainCharset::Kind::converted, std::string(codeset)};

@@ -22,9 +22,6 @@ struct PlainCharset {
     bool operator==(const PlainCharset&) const = default;
 };
 
-// A set's name in lower-case letters and digits only, so that "UTF-8", "utf8" and "UTF_8"
-// compare equal.
-std::string folded_charset_name(std::string_view name);
 // The set a locale name ("hr_HR.UTF-8", "C", "hr_HR.ISO-8859-2@euro") names.
 PlainCharset charset_of_locale(std::string_view locale);
 // The set of the locale the environment names: the first of LC_ALL, LC_CTYPE and LANG that is

@@ -19,6 +19,10 @@
 
 namespace kalendici::platform {
 
+namespace dbf {
+struct Layout;
+}
+
 // A refusal or failure of the engine; the message names the file and the fault.
 class TableError : public std::runtime_error {
 public:
@@ -54,6 +58,8 @@ struct FieldValue {
 
 class DbfTable {
 public:
+    class Changes;
+
     // The key of a record for the ordering index, 0 .. key_values - 1, from the stored text of
     // one of its fields.
     using KeyOfStored = int (*)(std::string_view stored);
@@ -69,6 +75,10 @@ public:
     static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields,
                        std::span<const std::vector<FieldValue>> records, LocalClock clock = current_local_time);
     static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields,
+                       LocalClock clock = current_local_time);
+    // The same with the records that `records` appends (Changes for these fields, without
+    // replaced values).
+    static void create(const std::filesystem::path& file, std::span<const FieldSpec> fields, const Changes& records,
                        LocalClock clock = current_local_time);
     // Opens, validates, reads the whole file. Until an index is built the order is the record
     // order.
@@ -201,6 +211,14 @@ public:
     // touched, so a removal that fails before the new file has its name leaves it byte for byte
     // as it was. Nothing at end-of-file.
     void remove_current();
+    // Changes gathered for this table (Changes below), to be written by apply().
+    Changes changes() const;
+    // Writes every change at once, whole or not at all: the table with the replaced values in
+    // its records and the appended records after them goes to a new file beside it, which is
+    // flushed and renamed over the old one, as a pack is (records marked deleted are kept as
+    // they are). The old file is not touched before the rename. The order is built again; the
+    // table goes to its first record. Nothing is written when there is no change.
+    void apply(const Changes& changes);
 
     struct State;
 
@@ -223,6 +241,41 @@ private:
     State& table_state() const;
     State& open_state() const;
     std::unique_ptr<State> state_;
+};
+
+// Records to append and field values to put into records, gathered first and then written as
+// one change (DbfTable::apply, or DbfTable::create for a new table). The appended records are
+// kept as the bytes they will be stored as, one after the other: a change of many thousand
+// records costs their size in memory and little more.
+class DbfTable::Changes {
+public:
+    // Changes of a new table `file` with these fields, to be created (only appends).
+    Changes(const std::filesystem::path& file, std::span<const FieldSpec> fields);
+
+    // A record holding these values (other fields blank), appended after the others. Throws as
+    // append() does for a value that the field cannot take.
+    void append(std::span<const FieldValue> values);
+    // The value put into the field of record `record` (1-based) of the table the changes are
+    // applied to; a later value for the same field of the same record wins.
+    void replace(std::uint32_t record, FieldValue value);
+
+    std::uint32_t appended() const { return appended_; }
+    bool empty() const { return appended_ == 0 && replaced_.empty(); }
+
+private:
+    friend class DbfTable;
+    Changes(std::shared_ptr<const dbf::Layout> layout, std::string name);
+
+    std::shared_ptr<const dbf::Layout> layout_;
+    std::string name_;   // the table's, for messages
+    std::string blank_;  // a record of blanks
+    std::string added_;  // the appended records, whole
+    std::uint32_t appended_ = 0;
+    struct Replaced {
+        std::uint32_t record;  // 0-based
+        FieldValue value;
+    };
+    std::vector<Replaced> replaced_;
 };
 
 template <class Key>

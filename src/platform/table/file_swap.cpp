@@ -29,7 +29,7 @@ int replace_file(State& s, std::vector<std::uint8_t> header, std::span<const Rec
     struct stat old_file {};
     if (::fstat(s.fd.get(), &old_file) != 0) refuse(Message::table_not_examined, s.name, errno);
     std::filesystem::path temporary;
-    io::Descriptor fd = new_file_beside(s, temporary);
+    io::Descriptor fd = new_file_beside(s, temporary, what);
     const std::uint32_t count = dbf::record_count_of(header.data());
     RecordBuffer records;
     FileStatus new_file;

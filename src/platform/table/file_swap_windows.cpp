@@ -40,13 +40,16 @@ void keep_attributes(const io::Descriptor& from, const io::Descriptor& to) {
 }
 
 // The records the runs name moved together at the front, then `added`: what the new file
-// holds, without a second copy of the table in memory.
+// holds, without a second copy of the table in memory. The runs come in the table's order and
+// never overlap, so a run is never written over before it is moved.
 void keep_runs(RecordBuffer& records, std::span<const RecordRun> runs, std::uint32_t length, std::string_view added) {
     char* const area = records.data();
     std::size_t kept = 0;
     for (const RecordRun& run : runs) {
         const std::size_t size = std::size_t{run.last - run.first} * length;
-        std::memmove(area + kept, area + std::size_t{run.first} * length, size);
+        // A run of changed records brings its own bytes (write_protocol.h).
+        const char* const from = run.bytes != nullptr ? run.bytes : area + std::size_t{run.first} * length;
+        std::memmove(area + kept, from, size);
         kept += size;
     }
     records.keep(kept);
@@ -58,7 +61,7 @@ void keep_runs(RecordBuffer& records, std::span<const RecordRun> runs, std::uint
 int replace_file(State& s, std::vector<std::uint8_t> header, std::span<const RecordRun> runs, std::string_view added,
                  Message what) {
     std::filesystem::path temporary;
-    io::Descriptor fd = new_file_beside(s, temporary);
+    io::Descriptor fd = new_file_beside(s, temporary, what);
     const std::uint32_t count = dbf::record_count_of(header.data());
     keep_attributes(s.fd, fd);
     FileStatus new_file;

@@ -1,8 +1,10 @@
 // The changes of the table engine: creating a table, appending, changing a field in place,
-// marking a record deleted and packing, each through its write protocol (write_protocol.h).
-// Every change is on disk, flushed, before it returns.
+// marking a record deleted, packing, and many records added and changed at once, each through
+// its write protocol (write_protocol.h). Every change is on disk, flushed, before it returns.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/table/file_stamp.h"
@@ -82,27 +84,122 @@ void pack_leaving_out(State& s, std::uint32_t left_out, Message what) {
     if (error != 0) fail_change(s, what, Outcome::made_not_on_disk, error);
 }
 
+// The layout of a new table with these fields.
+dbf::Layout new_layout(std::span<const FieldSpec> fields, const std::string& name) {
+    const std::vector<std::uint8_t> header = dbf::new_header(fields);
+    return dbf::read_layout(header, header.size(), name);
+}
+
 }  // namespace
 
+DbfTable::Changes::Changes(std::shared_ptr<const dbf::Layout> layout, std::string name)
+    : layout_(std::move(layout)), name_(std::move(name)), blank_(layout_->record_length, ' ') {}
+
+DbfTable::Changes::Changes(const std::filesystem::path& file, std::span<const FieldSpec> fields)
+    : Changes(std::make_shared<const dbf::Layout>(new_layout(fields, file.string())), file.string()) {}
+
+void DbfTable::Changes::append(std::span<const FieldValue> values) {
+    if (appended_ == UINT32_MAX) refuse(Message::table_full, name_);
+    const std::size_t at = added_.size();
+    added_ += blank_;
+    try {
+        for (const FieldValue& value : values) put_value(*layout_, name_, added_.data() + at, value);
+    } catch (...) {
+        added_.resize(at);
+        throw;
+    }
+    added_[at] = dbf::kLiveFlag;
+    ++appended_;
+}
+
+void DbfTable::Changes::replace(std::uint32_t record, FieldValue value) {
+    if (record < 1) throw std::out_of_range("no record number 0 in " + name_);
+    // The value is tried on a record of blanks, so that one the field cannot take is refused
+    // now, as append() refuses it, and not when the changes are written.
+    std::string scratch = blank_;
+    put_value(*layout_, name_, scratch.data(), value);
+    replaced_.push_back({record - 1, std::move(value)});
+}
+
 void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSpec> fields, LocalClock clock) {
-    create(file, fields, {}, clock);
+    create(file, fields, Changes(file, fields), clock);
 }
 
 void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSpec> fields,
                       std::span<const std::vector<FieldValue>> records, LocalClock clock) {
-    const std::string name = file.string();
+    Changes changes(file, fields);
+    for (const std::vector<FieldValue>& values : records) changes.append(values);
+    create(file, fields, changes, clock);
+}
+
+void DbfTable::create(const std::filesystem::path& file, std::span<const FieldSpec> fields, const Changes& records,
+                      LocalClock clock) {
+    if (!records.replaced_.empty()) throw std::logic_error("a new table has no records to change");
     std::vector<std::uint8_t> header = dbf::new_header(fields);
+    if (dbf::read_layout(header, header.size(), file.string()).offsets != records.layout_->offsets)
+        throw std::logic_error("records made for other fields");
     put_todays_date(header.data(), clock);
-    const dbf::Layout layout = dbf::read_layout(header, header.size(), name);
-    std::string bytes;
-    bytes.reserve(records.size() * layout.record_length);
-    for (const std::vector<FieldValue>& values : records) {
-        std::string record(layout.record_length, ' ');
-        for (const FieldValue& value : values) put_value(layout, name, record.data(), value);
-        bytes += record;
+    dbf::put_record_count(header.data(), records.appended_);
+    create_file(file, header, records.added_);
+}
+
+DbfTable::Changes DbfTable::changes() const {
+    const State& s = table_state();
+    return Changes(std::make_shared<const dbf::Layout>(s.layout), s.name);
+}
+
+void DbfTable::apply(const Changes& changes) {
+    State& s = ready_to_write(open_state());
+    if (changes.layout_->record_length != s.record_length() || changes.layout_->offsets != s.layout.offsets)
+        throw std::logic_error("changes made for another table");
+    if (changes.empty()) return;
+    if (std::uint64_t{s.count()} + changes.appended_ > UINT32_MAX) refuse(Message::table_full, s.name);
+    const std::uint32_t length = s.record_length();
+
+    // The records that change, in the order of the file, each with all its new values.
+    std::vector<std::uint32_t> changed;
+    for (const Changes::Replaced& replaced : changes.replaced_) {
+        if (replaced.record >= s.count())
+            throw std::out_of_range("no record number " + std::to_string(replaced.record + 1) + " in " + s.name);
+        changed.push_back(replaced.record);
     }
-    dbf::put_record_count(header.data(), static_cast<std::uint32_t>(records.size()));
-    create_file(file, header, bytes);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::string images(changed.size() * length, ' ');
+    for (std::size_t k = 0; k < changed.size(); ++k) std::memcpy(&images[k * length], s.record(changed[k]), length);
+    for (const Changes::Replaced& replaced : changes.replaced_) {
+        const auto k = static_cast<std::size_t>(std::lower_bound(changed.begin(), changed.end(), replaced.record) -
+                                                changed.begin());
+        put_value(s.layout, s.name, &images[k * length], replaced.value);
+    }
+
+    // The table's own records between them.
+    std::vector<RecordRun> runs;
+    std::uint32_t next = 0;
+    for (std::size_t k = 0; k < changed.size(); ++k) {
+        if (changed[k] > next) runs.push_back({next, changed[k]});
+        runs.push_back({changed[k], changed[k] + 1, &images[k * length]});
+        next = changed[k] + 1;
+    }
+    if (next < s.count()) runs.push_back({next, s.count()});
+
+    const std::uint32_t old_count = s.count();
+    std::vector<std::uint8_t> header = s.header;
+    put_todays_date(header.data(), s.clock);
+    dbf::put_record_count(header.data(), old_count + changes.appended_);
+    const int error = replace_file(s, std::move(header), runs, changes.added_, Message::changing_records);
+
+    if (s.indexed()) {
+        for (const std::uint32_t r : changed)
+            if (s.keys[r] != kLeftOut) s.keys[r] = index_key(s, r);
+        for (std::uint32_t r = old_count; r < s.count(); ++r) s.keys.push_back(index_key(s, r));
+        reorder_by_keys(s);
+    } else {
+        natural_order(s);
+    }
+    s.position = 0;
+    s.bof = s.order.empty();
+    if (error != 0) fail_change(s, Message::changing_records, Outcome::made_not_on_disk, error);
 }
 
 void DbfTable::append(std::span<const FieldValue> values) {

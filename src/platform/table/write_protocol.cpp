@@ -128,10 +128,11 @@ int write_table(int fd, std::span<const std::uint8_t> header, const char* record
     std::uint64_t at = header.size();
     int error = io::write_all(fd, header.data(), header.size(), 0);
     for (const RecordRun& run : runs) {
-        for (std::uint32_t first = run.first; error == 0 && first < run.last;
-             first += std::min(piece, run.last - first)) {
-            const std::size_t size = std::size_t{std::min(piece, run.last - first)} * length;
-            error = io::write_all(fd, records + std::size_t{first} * length, size, at);
+        const char* const start = run.bytes != nullptr ? run.bytes : records + std::size_t{run.first} * length;
+        const std::uint32_t count = run.last - run.first;
+        for (std::uint32_t done = 0; error == 0 && done < count; done += std::min(piece, count - done)) {
+            const std::size_t size = std::size_t{std::min(piece, count - done)} * length;
+            error = io::write_all(fd, start + std::size_t{done} * length, size, at);
             at += size;
         }
     }
@@ -143,10 +144,14 @@ int write_table(int fd, std::span<const std::uint8_t> header, const char* record
     return error;
 }
 
-io::Descriptor new_file_beside(const State& s, std::filesystem::path& temporary) {
+io::Descriptor new_file_beside(const State& s, std::filesystem::path& temporary, Message what) {
     int error = 0;
     io::Descriptor fd = create_beside(s.write_path, 0600, temporary, error);
-    if (!fd.valid()) refuse(message(Message::table_no_new_file, {s.name, directory_of(s.write_path).string()}), error);
+    if (!fd.valid()) {
+        const Message no_new_file =
+            what == Message::changing_records ? Message::table_no_new_file_for_changes : Message::table_no_new_file;
+        refuse(message(no_new_file, {s.name, directory_of(s.write_path).string()}), error);
+    }
     return fd;
 }
 

@@ -53,10 +53,12 @@ int change_in_place(State& s, std::uint64_t offset, const char* bytes, std::size
 // Done in memory too; the caller puts the record into its order.
 int append_record(State& s, std::string record, Message what);
 
-// Records first up to, not including, last.
+// Records first up to, not including, last: the table's own, or, where `bytes` is set, the
+// records there in their place (records changed on their way to a new file).
 struct RecordRun {
     std::uint32_t first;
     std::uint32_t last;
+    const char* bytes = nullptr;
 };
 
 // Writes a whole table into a new, empty file and flushes it: the header, the runs of records
@@ -90,7 +92,8 @@ int give_free_name(const std::filesystem::path& temporary, const std::filesystem
 // For the two files of replace_file and create_file:
 // The new file of a replace beside the table's, locked, under a name of its own (with the name
 // in `temporary`); the change is refused where none can be made.
-table_file_io::Descriptor new_file_beside(const State& s, std::filesystem::path& temporary);
+// `what` is the change, for the message.
+table_file_io::Descriptor new_file_beside(const State& s, std::filesystem::path& temporary, Message what);
 // Whether the name stands for the file of this status: a rename or a link that reported a
 // failure may have been made all the same (on a network file system, say).
 bool names_file(const std::filesystem::path& name, const FileStatus& file);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/julian_day.h"
 #include "platform/table/dbf_table.h"
 #include "platform/table/table_fixture.h"
 #include "support/child_process.h"
@@ -36,6 +37,66 @@ using kalendici::testing::little_endian;
 using kalendici::testing::read_bytes;
 using kalendici::testing::run_in_child;
 using kalendici::testing::write_bytes;
+
+// Many records appended and changed at once go to a new file, which keeps what the header
+// holds, the records marked deleted and the fields that were not changed; the order is built
+// again, and a batch with nothing in it writes nothing.
+TEST_F(TableTest, ChangesOfManyRecordsGoToANewFileAtOnce) {
+    fill({"B1", "A1", "C1"});
+    std::string b = read_bytes(file_);
+    b[29] = '\x57';                                     // a language-driver byte
+    b[kHeaderLength + 2 * kRecordLength] = '*';         // C1, marked deleted by another program
+    b.replace(kHeaderLength + 1 + 10 + 8, 5, " 7.5 ");  // A1's score
+    write_bytes(file_, b);
+    struct stat before {};
+    ::stat(file_.c_str(), &before);
+
+    DbfTable table = DbfTable::open(file_, TableAccess::read_write, on_1_january_2031);
+    table.build_index(kName, first_letter, 26);
+    DbfTable::Changes nothing = table.changes();
+    table.apply(nothing);
+    EXPECT_EQ(read_bytes(file_), b);
+
+    DbfTable::Changes changes = table.changes();
+    const std::array<FieldValue, 2> added_first = {{{kName, std::string("A0")}, {kBorn, julian_day(1980, 5, 17)}}};
+    const std::array<FieldValue, 1> added_second = {{{kName, std::string("B0")}}};
+    changes.append(added_first);
+    changes.append(added_second);
+    changes.replace(2, {kBorn, julian_day(1975, 1, 9)});  // A1: its score stays
+    changes.replace(1, {kName, std::string("X")});
+    changes.replace(1, {kName, std::string("C2")});  // the later value wins
+    EXPECT_EQ(changes.appended(), 2u);
+    // A value the field cannot take is refused when it is given.
+    EXPECT_THROW(changes.replace(2, {kBorn, julian_day(10000, 1, 1)}), TableError);
+    EXPECT_THROW(changes.replace(1, {kName, std::int32_t{5}}), std::invalid_argument);
+    table.apply(changes);
+    EXPECT_EQ(walk(table), (std::vector<std::string>{"A1", "A0", "B0", "C2"}));
+    EXPECT_EQ(table.record_count(), 5u);
+
+    const std::string after = read_bytes(file_);
+    std::string expected = b;
+    expected.pop_back();
+    expected.replace(1, 3, "\x83\x01\x01");  // 1 January 2031
+    expected[4] = 5;
+    expected.replace(kHeaderLength + 1, 10, padded("C2"));
+    expected.replace(kHeaderLength + kRecordLength + 1 + 10, 8, "19750109");
+    expected += " " + padded("A0") + "19800517" + "     " + " ";
+    expected += " " + padded("B0") + "        " + "     " + " ";
+    expected += '\x1A';
+    EXPECT_EQ(after, expected);
+    struct stat changed {};
+    ::stat(file_.c_str(), &changed);
+    EXPECT_NE(changed.st_ino, before.st_ino);
+    EXPECT_EQ(directory_entries("."), std::vector<std::string>{"t.dbf"});
+
+    // Changes of another table are not taken; neither is a record it lacks.
+    DbfTable::Changes foreign(fs::path("other.dbf"), std::array<FieldSpec, 1>{{{"N", 'C', 3, 0}}});
+    EXPECT_THROW(table.apply(foreign), std::logic_error);
+    DbfTable::Changes past_the_end = table.changes();
+    past_the_end.replace(6, {kName, std::string("Z")});
+    EXPECT_THROW(table.apply(past_the_end), std::out_of_range);
+    EXPECT_EQ(read_bytes(file_), after);
+}
 
 // A mapped table whose file another program cuts short: the pages past its new end can no
 // longer be read (SIGBUS). The read that meets them finds zeros instead, and the engine's next

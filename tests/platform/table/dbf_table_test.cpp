@@ -319,6 +319,34 @@ TEST_F(TableTest, DateFieldsHoldYYYYMMDDOrReadAsEmpty) {
     EXPECT_THROW(table.replace({kName, 1}), std::invalid_argument);
 }
 
+// A new table made whole with the records a batch appends; it never replaces a file.
+TEST_F(TableTest, CreateWritesTheRecordsOfABatch) {
+    const fs::path made = "made.dbf";
+    DbfTable::Changes records(made, kFields);
+    const std::array<FieldValue, 2> values = {{{kName, std::string("Ana")}, {kBorn, julian_day(1990, 12, 24)}}};
+    records.append(values);
+    DbfTable::create(made, kFields, records, on_4_march_1999);
+    const std::string b = read_bytes(made);
+    EXPECT_EQ(little_endian(b, 4, 4), 1u);
+    EXPECT_EQ(b.substr(kHeaderLength), " " + padded("Ana") + "19901224" + "     " + " " + "\x1A");
+    EXPECT_THROW(DbfTable::create(made, kFields, records), TableExists);
+    DbfTable::Changes replacing(made, kFields);
+    replacing.replace(1, {kName, std::string("B")});
+    EXPECT_THROW(DbfTable::create("other.dbf", kFields, replacing), std::logic_error);
+    EXPECT_FALSE(fs::exists("other.dbf"));
+}
+
+TEST_F(TableTest, PackThroughASymbolicLinkReplacesItsTarget) {
+    fill({"A", "B"});
+    fs::create_symlink(file_, "link.dbf");
+    DbfTable table = DbfTable::open("link.dbf");
+    table.go_top();
+    table.mark_deleted();
+    table.pack();
+    EXPECT_TRUE(fs::is_symlink("link.dbf"));
+    EXPECT_EQ(little_endian(read_bytes(file_), 4, 4), 1u);
+}
+
 TEST_F(TableTest, OpeningRemovesTheCopyOfAPackCutShort) {
     write_bytes(".t.dbf.new-4242-0", "half a table");
     write_bytes(".t.dbf.other", "not ours");
