@@ -3,7 +3,9 @@
 same table on the same day: the reminder as plain text (its window of 7, 3 and 28 days, with
 people born today, in the next days, on 29 February, without a birth date, deleted, and named
 with the Croatian letters), the table a first run creates, the help, the version, the entry
-mode's refusal without a terminal, a damaged table's message, and kalendici's list and export.
+mode's refusal without a terminal, a damaged table's message, and kalendici's list, export and
+import (of an address book's cards and of a spreadsheet in windows-1250, into the table and
+into a folder without one).
 
     same_as_linux_test.py KALENDIC KALENDICI KALENDIC.EXE KALENDICI.EXE
 
@@ -65,6 +67,9 @@ def main() -> int:
     table = {"Kalendic.dbf": birthday_table(today)}
     damaged = {"Kalendic.dbf": birthday_table(today)[:200]}
     croatian_folder = {"Rođendani/Kalendic.dbf": birthday_table(today)}
+    address_books = Path(__file__).resolve().parent.parent / "companion" / "address_books"
+    cards = {"kontakti.vcf": (address_books / "evolution.vcf").read_bytes()}
+    spreadsheet = {"kontakti.csv": (address_books / "thunderbird.csv").read_bytes()}
     cases = [
         ("the reminder of a table that is missing", "kalendic", [], {}),
         ("the reminder", "kalendic", [], table),
@@ -80,6 +85,8 @@ def main() -> int:
          ["--table", "Rođendani/Kalendic.dbf", "list"], croatian_folder),
         ("kalendici export", "kalendici", ["export", "--years", "1", "--alarm", "2"], table),
         ("kalendici export of cards to a file", "kalendici", ["export", "--vcf", "--output", "karte.vcf"], table),
+        ("kalendici import of cards", "kalendici", ["import", "kontakti.vcf"], {**table, **cards}),
+        ("kalendici import of a spreadsheet into no table", "kalendici", ["import", "kontakti.csv"], spreadsheet),
     ]
     work = Path(tempfile.mkdtemp(prefix="kalendici-same-"))
     failures = 0

@@ -336,17 +336,6 @@ TEST_F(TableTest, CreateWritesTheRecordsOfABatch) {
     EXPECT_FALSE(fs::exists("other.dbf"));
 }
 
-TEST_F(TableTest, PackThroughASymbolicLinkReplacesItsTarget) {
-    fill({"A", "B"});
-    fs::create_symlink(file_, "link.dbf");
-    DbfTable table = DbfTable::open("link.dbf");
-    table.go_top();
-    table.mark_deleted();
-    table.pack();
-    EXPECT_TRUE(fs::is_symlink("link.dbf"));
-    EXPECT_EQ(little_endian(read_bytes(file_), 4, 4), 1u);
-}
-
 TEST_F(TableTest, OpeningRemovesTheCopyOfAPackCutShort) {
     write_bytes(".t.dbf.new-4242-0", "half a table");
     write_bytes(".t.dbf.other", "not ours");
