@@ -192,14 +192,16 @@ bool PtySession::wait_for_text(const std::string& text) {
 
 void PtySession::type(const std::string& bytes) {
     // A long run of keys is written as fast as the program takes it, and its output is read
-    // meanwhile: neither side then waits for ever on a full terminal buffer.
+    // meanwhile: neither side then waits for ever on a full terminal buffer. Where both can be
+    // done, the keys go first: a write that the buffer cut short may end inside an escape
+    // sequence, and its rest must follow well within the program's Esc time-out, which reading
+    // the output first (slow on a loaded machine) could outlast, turning the sequence into Esc.
     std::string_view rest(bytes);
     const int blocking = fcntl(master_, F_GETFL);
     fcntl(master_, F_SETFL, blocking | O_NONBLOCK);
     while (!rest.empty()) {
         pollfd watched{master_, POLLIN | POLLOUT, 0};
         if (poll(&watched, 1, static_cast<int>(std::chrono::milliseconds(kPatience).count())) <= 0) break;
-        if (watched.revents & POLLIN) read_output();
         if (watched.revents & POLLOUT) {
             const ssize_t written = write(master_, rest.data(), rest.size());
             if (written > 0)
@@ -209,6 +211,7 @@ void PtySession::type(const std::string& bytes) {
         } else if (watched.revents & (POLLHUP | POLLERR)) {
             break;
         }
+        if (watched.revents & POLLIN) read_output();
     }
     fcntl(master_, F_SETFL, blocking);
 }
