@@ -6,19 +6,10 @@ namespace kalendici::companion {
 
 namespace {
 
-// The text trimmed as CROUPPER trims it: the blanks after it, then the white space before it.
-std::string_view trimmed_as_croupper_trims(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
-    return text;
-}
-
 // CROUPPER(left) == CROUPPER(right), without making either.
 bool same_in_capitals(std::string_view left, std::string_view right) {
-    left = trimmed_as_croupper_trims(left);
-    right = trimmed_as_croupper_trims(right);
+    left = toolkit::trimmed_as_croupper_trims(left);
+    right = toolkit::trimmed_as_croupper_trims(right);
     if (left.size() != right.size()) return false;
     for (std::size_t at = 0; at < left.size(); ++at)
         if (toolkit::kCapitals[static_cast<unsigned char>(left[at])] !=
@@ -31,7 +22,7 @@ bool same_in_capitals(std::string_view left, std::string_view right) {
 
 std::uint64_t croupper_hash(std::string_view text) {
     std::uint64_t hash = 14695981039346656037u;  // FNV-1a
-    for (const char c : trimmed_as_croupper_trims(text)) {
+    for (const char c : toolkit::trimmed_as_croupper_trims(text)) {
         hash ^= static_cast<unsigned char>(toolkit::kCapitals[static_cast<unsigned char>(c)]);
         hash *= 1099511628211u;
     }
