@@ -116,9 +116,13 @@ BirthdayTable BirthdayTable::open_snapshot(const std::filesystem::path& file) {
 }
 
 BirthdayTable BirthdayTable::open_file_and_order(const std::filesystem::path& file) {
-    BirthdayTable table = bind(DbfTable::open(file));
+    BirthdayTable table = open_file_to_change(file);
     table.order();
     return table;
+}
+
+BirthdayTable BirthdayTable::open_file_to_change(const std::filesystem::path& file) {
+    return bind(DbfTable::open(file));
 }
 
 void BirthdayTable::order() { table_.build_index<ordering_key_of_stored>(date_field_, kOrderingKeyValues); }

@@ -49,6 +49,9 @@ public:
     // The same two for a table file named as it is, not looked for in a directory.
     static BirthdayTable open_file_and_order(const std::filesystem::path& file);
     static BirthdayTable open_file(const std::filesystem::path& file);
+    // Opens the table file exclusively, to change it, without ordering it: its people in the
+    // order of the file, for a change made as a whole (apply) that needs no birthday order.
+    static BirthdayTable open_file_to_change(const std::filesystem::path& file);
     // Opens the table only to read it at one moment, as the reminder does, which is never kept
     // from its birthdays: as open_file, and where a writer holds the table (the entry mode),
     // without the lock (platform::TableAccess::snapshot).
@@ -82,7 +85,8 @@ public:
     // Makes every change gathered at once, whole or not at all: the table with them goes to a
     // new file, which is renamed over the old one, so that a crash, a kill or a failing disk at
     // any moment leaves the old table or the new one with every change. The first person in
-    // birthday order becomes current. Nothing is written when nothing was gathered.
+    // birthday order (in the order of the file, for a table opened unordered) becomes current.
+    // Nothing is written when nothing was gathered.
     void apply(const BirthdayChanges& changes);
     // Makes a new table file holding the people of `changes` (gathered without a table), whole
     // under a name of its own, and then gives it its name: false, and nothing made, when the

@@ -278,7 +278,7 @@ int run_import(const Invocation& invocation) {
     std::optional<BirthdayTable> table;
     if (exists)
         table.emplace(choice.trial ? BirthdayTable::open_file(table_file)
-                                   : BirthdayTable::open_file_and_order(table_file));
+                                   : BirthdayTable::open_file_to_change(table_file));
     BirthdayChanges changes = table ? BirthdayChanges(*table) : BirthdayChanges(table_file);
     {
         Import import(choice, report, table, changes);

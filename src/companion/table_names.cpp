@@ -6,19 +6,10 @@ namespace kalendici::companion {
 
 namespace {
 
-// The text trimmed as CROUPPER trims it: the blanks after it, then the white space before it.
-std::string_view trimmed_as_croupper_trims(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
-    return text;
-}
-
 // CROUPPER(left) == CROUPPER(right), without making either.
 bool same_in_capitals(std::string_view left, std::string_view right) {
-    left = trimmed_as_croupper_trims(left);
-    right = trimmed_as_croupper_trims(right);
+    left = toolkit::trimmed_as_croupper_trims(left);
+    right = toolkit::trimmed_as_croupper_trims(right);
     if (left.size() != right.size()) return false;
     for (std::size_t at = 0; at < left.size(); ++at)
         if (toolkit::kCapitals[static_cast<unsigned char>(left[at])] !=
@@ -31,7 +22,7 @@ bool same_in_capitals(std::string_view left, std::string_view right) {
 
 std::uint64_t croupper_hash(std::string_view text) {
     std::uint64_t hash = 14695981039346656037u;  // FNV-1a
-    for (const char c : trimmed_as_croupper_trims(text)) {
+    for (const char c : toolkit::trimmed_as_croupper_trims(text)) {
         hash ^= static_cast<unsigned char>(toolkit::kCapitals[static_cast<unsigned char>(c)]);
         hash *= 1099511628211u;
     }
@@ -39,13 +30,9 @@ std::uint64_t croupper_hash(std::string_view text) {
 }
 
 TableNames::TableNames(const birthdays::BirthdayTable& table) : table_(table) {
-    std::size_t people = 0;
-    table.for_each_name([&people](birthdays::BirthdayTable::Place, std::string_view) { ++people; });
-    std::size_t capacity = 16;
-    while (capacity < 2 * people) capacity *= 2;
-    slots_.resize(capacity);
-    mask_ = capacity - 1;
+    grow();
     table.for_each_name([this](birthdays::BirthdayTable::Place place, std::string_view name) {
+        if (2 * (names_ + 1) > slots_.size()) grow();
         const std::uint64_t hash = croupper_hash(name);
         const auto high = static_cast<std::uint32_t>(hash >> 32);
         std::size_t at = static_cast<std::size_t>(hash) & mask_;
@@ -57,6 +44,7 @@ TableNames::TableNames(const birthdays::BirthdayTable& table) : table_(table) {
             if (earlier == name || same_in_capitals(earlier, name)) return;
         }
         slots_[at] = {place.record, high};
+        ++names_;
     });
 }
 
@@ -86,6 +74,18 @@ std::optional<NamesSeen::Where> NamesSeen::add(std::string_view upper, Where whe
     names_ += upper;
     slots_[at] = {static_cast<std::uint32_t>(entries_.size()), high};
     return std::nullopt;
+}
+
+void TableNames::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : 2 * old.size(), Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.record == 0) continue;
+        std::size_t at = static_cast<std::size_t>(croupper_hash(table_.name_at({slot.record}))) & mask_;
+        while (slots_[at].record != 0) at = (at + 1) & mask_;
+        slots_[at] = slot;
+    }
 }
 
 void NamesSeen::grow() {

@@ -1,7 +1,7 @@
 // The names of a birthday table, to find in one step whether an imported name is in it by the
 // add dialog's comparison (CROUPPER of both, trimmed): a table of a million people is looked
 // up a hundred thousand times by an import. The index holds record numbers and hashes only, a
-// few bytes a person; the names stay in the table.
+// few bytes a different name; the names stay in the table.
 #pragma once
 
 #include <cstdint>
@@ -59,9 +59,14 @@ private:
         std::uint32_t record = 0;  // 0: empty
         std::uint32_t hash = 0;    // the hash's upper half, to pass most other names by
     };
+    // Twice the slots, each name placed anew: the slots grow with the different names, so that
+    // a table of many people of few names is looked up in a few cache lines.
+    void grow();
+
     const birthdays::BirthdayTable& table_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    std::size_t names_ = 0;  // the different names held
 };
 
 }  // namespace kalendici::companion

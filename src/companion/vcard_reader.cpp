@@ -63,8 +63,10 @@ bool contains_ignoring_case(std::string_view text, std::string_view wanted) {
 }
 
 // The properties whose values are read: their lines are unfolded whole, others only looked at.
+constexpr std::string_view kReadProperties[] = {"FN", "N", "BDAY", "BEGIN", "END", "VERSION"};
+
 bool is_read(std::string_view name) {
-    for (const std::string_view read : {"FN", "N", "BDAY", "BEGIN", "END", "VERSION"})
+    for (const std::string_view read : kReadProperties)
         if (equal_ignoring_ascii_case(name, read)) return true;
     return false;
 }

@@ -16,15 +16,6 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "srpnja",   "kolovoza", "rujna",  "listopada", "studenoga", "prosinca",
 };
 
-// Trailing spaces go first, then the leading run of spaces, tabs, carriage returns and line
-// feeds. Case mapping leaves these bytes alone, so trimming before or after it is the same.
-std::string_view trimmed(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    return text.substr(first == std::string_view::npos ? text.size() : first);
-}
-
 // The plain case mapping touches only a..z / A..Z; the Croatian pairs are mapped besides.
 char upper_byte(char character) { return kCapitals[static_cast<unsigned char>(character)]; }
 
@@ -41,10 +32,14 @@ std::string mapped(std::string_view text, char (*map)(char)) {
     return result;
 }
 
-// s with CROUPPER applied to the character after the first `prefix` characters.
-std::string capitalise_after(const std::string& text, std::size_t prefix) {
-    if (prefix >= text.size()) return text;
-    return text.substr(0, prefix) + CROUPPER(text.substr(prefix, 1)) + text.substr(prefix + 1);
+// CROUPPER of the character at `at`, in place: a blank or line break there, which CROUPPER
+// trims away, is taken out.
+void capitalise_at(std::string& text, std::size_t at) {
+    if (at >= text.size()) return;
+    if (trimmed_as_croupper_trims(std::string_view(text).substr(at, 1)).empty())
+        text.erase(at, 1);
+    else
+        text[at] = upper_byte(text[at]);
 }
 
 }  // namespace
@@ -55,16 +50,27 @@ std::string_view trim_blanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string CROUPPER(std::string_view text) { return mapped(trimmed(text), upper_byte); }
+// Case mapping leaves the trimmed bytes alone, so trimming before or after it is the same.
+std::string_view trimmed_as_croupper_trims(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    return text;
+}
 
-std::string CROLOWER(std::string_view text) { return mapped(trimmed(text), lower_byte); }
+std::string CROUPPER(std::string_view text) { return mapped(trimmed_as_croupper_trims(text), upper_byte); }
+
+std::string CROLOWER(std::string_view text) { return mapped(trimmed_as_croupper_trims(text), lower_byte); }
 
 std::string HRTOKUPP(std::string_view text) {
-    std::string result = capitalise_after(std::string(text), 0);
+    std::string result(text);
+    capitalise_at(result, 0);
     const std::size_t first_space = result.find(' ');
-    result = capitalise_after(result, first_space == std::string::npos ? 0 : first_space + 1);
+    capitalise_at(result, first_space == std::string::npos ? 0 : first_space + 1);
     const std::size_t last_space = result.rfind(' ');
-    return capitalise_after(result, last_space == std::string::npos ? 0 : last_space + 1);
+    capitalise_at(result, last_space == std::string::npos ? 0 : last_space + 1);
+    return result;
 }
 
 std::string CRODATUM(const platform::LocalTime& today) {

@@ -17,6 +17,9 @@ std::string CROUPPER(std::string_view text);
 std::string CROLOWER(std::string_view text);
 // The text without its leading and trailing blanks (spaces only): a name as it is shown.
 std::string_view trim_blanks(std::string_view text);
+// The text as CROUPPER and CROLOWER trim it: the trailing spaces, then the leading run of spaces,
+// tabs, carriage returns and line feeds.
+std::string_view trimmed_as_croupper_trims(std::string_view text);
 
 // Each byte as CROUPPER maps it: a..z and the five small letters become capitals.
 inline constexpr std::array<char, 256> kCapitals = [] {

@@ -202,9 +202,14 @@ bool encode_date(std::int32_t julian, char* out) {
     }
     const CivilDate date = civil_date(julian);
     if (date.year < 1 || date.year > 9999) return false;
-    char text[kDateWidth + 1];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
-    std::copy(text, text + kDateWidth, out);
+    // YYYYMMDD, each number in its places from the right.
+    const auto put_digits = [](int number, char* from, int places) {
+        for (int place = places - 1; place >= 0; --place, number /= 10)
+            from[place] = static_cast<char>('0' + number % 10);
+    };
+    put_digits(date.year, out, 4);
+    put_digits(date.month, out + 4, 2);
+    put_digits(date.day, out + 6, 2);
     return true;
 }
 

@@ -41,7 +41,11 @@ int replace_file(State& s, std::vector<std::uint8_t> header, std::span<const Rec
         if (io::take_lock(fd.get(), io::LockKind::exclusive, e) != io::LockResult::taken) return e ? e : EAGAIN;
         if ((e = write_table(fd.get(), header, s.record(0), s.record_length(), runs, added))) return e;
         try {
-            if ((e = records.load(fd.get(), header.size(), std::size_t{count} * s.record_length()))) return e;
+            // Each page as it is read: the old table is still held here, and what follows a
+            // replace (the new order, from the keys held) reads few of the records, if any.
+            if ((e = records.load(fd.get(), header.size(), std::size_t{count} * s.record_length(),
+                                  RecordBuffer::kMapFrom, RecordBuffer::Pages::as_read)))
+                return e;
         } catch (const std::bad_alloc&) {
             return ENOMEM;
         }

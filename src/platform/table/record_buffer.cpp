@@ -17,8 +17,8 @@ void RecordBuffer::allocate(std::size_t size) {
     advise_huge_pages(data_, size);
 }
 
-int RecordBuffer::load(int fd, std::uint64_t offset, std::size_t size, std::size_t map_from) {
-    if (size >= map_from && map_file(fd, offset, size)) return 0;
+int RecordBuffer::load(int fd, std::uint64_t offset, std::size_t size, std::size_t map_from, Pages pages) {
+    if (size >= map_from && map_file(fd, offset, size, pages)) return 0;
     allocate(size);
     return table_file_io::read_all(fd, data_, size, offset);
 }

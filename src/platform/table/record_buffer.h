@@ -24,11 +24,14 @@ class RecordBuffer {
 public:
     static constexpr std::size_t kMapFrom = std::size_t{1} << 20;
     static constexpr std::size_t kMapForReadingFrom = 4096;
+    // Whether a mapping brings in all its pages at once, or each page as it is first read.
+    enum class Pages { all_at_once, as_read };
 
     void allocate(std::size_t size);
     // The file's `size` bytes from `offset` on: mapped when they are `map_from` or more and the
     // system lets us, otherwise read. Answers 0, or the errno value of the read that failed.
-    int load(int fd, std::uint64_t offset, std::size_t size, std::size_t map_from = kMapFrom);
+    int load(int fd, std::uint64_t offset, std::size_t size, std::size_t map_from = kMapFrom,
+             Pages pages = Pages::all_at_once);
     // Appends bytes that the file already holds right after the area: a mapped area grows
     // over them in place (only the page they land on is copied), a read one like a vector.
     void append(const char* bytes, std::size_t count);
@@ -44,7 +47,7 @@ public:
 
 private:
     // Maps the file's bytes from `offset` on privately; false when the system refuses.
-    bool map_file(int fd, std::uint64_t offset, std::size_t size);
+    bool map_file(int fd, std::uint64_t offset, std::size_t size, Pages pages);
 
     class Mapping {
     public:

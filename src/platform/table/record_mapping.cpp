@@ -12,14 +12,15 @@
 
 namespace kalendici::platform {
 
-bool RecordBuffer::map_file(int fd, std::uint64_t offset, std::size_t size) {
+bool RecordBuffer::map_file(int fd, std::uint64_t offset, std::size_t size, Pages pages) {
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     const std::uint64_t start = offset / page * page;
     const std::size_t length = size + static_cast<std::size_t>(offset - start);
-    // Populated read-only, so that the pages are shared rather than copied; the first change
-    // makes the mapping writable, and copies only the pages it touches. A table that is
-    // only read never pays for that.
-    void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
+    // Read-only, so that the pages are shared rather than copied; the first change makes the
+    // mapping writable, and copies only the pages it touches. A table that is only read never
+    // pays for that.
+    const int populate = pages == Pages::all_at_once ? MAP_POPULATE : 0;
+    void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | populate, fd, static_cast<off_t>(start));
     if (base == MAP_FAILED) return false;
     bus_error_guard::WatchedMapping* const watched = bus_error_guard::watch(base, length);
     if (watched == nullptr) {

@@ -5,7 +5,7 @@
 
 namespace kalendici::platform {
 
-bool RecordBuffer::map_file(int, std::uint64_t, std::size_t) { return false; }
+bool RecordBuffer::map_file(int, std::uint64_t, std::size_t, Pages) { return false; }
 
 RecordBuffer::Mapping& RecordBuffer::Mapping::operator=(Mapping&&) noexcept { return *this; }
 
