@@ -1,7 +1,7 @@
 // The colour-string reader on any text: it never fails, every entry it reads gives colour
 // numbers of 0..15 and a blink only while the blink mode is on, and an entry reads the same
 // alone as inside a list.
-// fuzz-sources: src/toolkit/colour.cpp src/platform/console/video_kit.cpp src/platform/console/vestiges.cpp src/platform/console/console.cpp src/platform/console/screen_model.cpp src/platform/base/local_clock.cpp src/platform/base/calendar_time.cpp
+// fuzz-sources: src/toolkit/colour.cpp src/platform/console/video_kit.cpp src/platform/console/vestiges.cpp src/platform/console/console.cpp src/platform/console/screen_model.cpp src/platform/console/click_map.cpp src/platform/base/local_clock.cpp src/platform/base/calendar_time.cpp
 // fuzz-options: -max_len=128
 #include <cstdint>
 #include <cstdlib>
