@@ -237,7 +237,11 @@ mkdir -p "$work/notification/config"
     HOME=$note_home XDG_CONFIG_HOME=$work/notification/config timeout 60 xvfb-run -a dbus-run-session -- sh -c '
         dunst > /dev/null 2>&1 &
         server=$!
-        until dunstctl is-paused > /dev/null 2>&1; do sleep 0.1; done
+        # Asked of the bus itself: a question to the server before ours has its name would
+        # have the bus start a second one, and ours lose the name to it.
+        until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null |
+            grep -q true; do sleep 0.1; done
         $1 < /dev/null &
         notifier=$!
         until [ "$(dunstctl count displayed)" = 1 ]; do sleep 0.1; done
